@@ -1,0 +1,1251 @@
+// The control layer driven through real Qt events: keys, focus, clicks, timers, windows, geometry,
+// menus and the scripted dialogs.
+#include "platform/Platform.h"
+#include "platform/testing/Fakes.h"
+#include "platform/vb/Controls.h"
+#include "platform/vb/Form.h"
+#include "platform/vb/Forms.h"
+#include "platform/vb/Keys.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+// Readable QStrings in the failure messages.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+using namespace tylog;
+using tylog::testing::Fakes;
+using tylog::testing::Pump;
+using tylog::testing::ShowActive;
+
+namespace {
+
+QString S(const QString& fmt, int a) { return fmt.arg(a); }
+QString S(const QString& fmt, int a, int b) { return fmt.arg(a).arg(b); }
+
+// A window whose form-level events go into a log; tests add controls in small subclasses.
+class TestForm : public vb::Form {
+public:
+    explicit TestForm(const QString& name = "TestForm") : vb::Form(name) {}
+    QStringList log;
+    std::function<void(int&, int)> keyDown;
+    std::function<void(int&)> keyPress;
+
+    void Form_KeyDown(int& k, int s) override {
+        log << S("Form.KeyDown %1 %2", k, s);
+        if (keyDown) keyDown(k, s);
+    }
+    void Form_KeyUp(int& k, int s) override { log << S("Form.KeyUp %1 %2", k, s); }
+    void Form_KeyPress(int& a) override {
+        log << S("Form.KeyPress %1", a);
+        if (keyPress) keyPress(a);
+    }
+
+    // Writes every event of the control into the log.
+    void watch(vb::Control& c) {
+        const QString n = c.Name;
+        c.KeyDown = [this, n](int& k, int s) { log << n + S(".KeyDown %1 %2", k, s); };
+        c.KeyUp = [this, n](int& k, int s) { log << n + S(".KeyUp %1 %2", k, s); };
+        c.KeyPress = [this, n](int& a) { log << n + S(".KeyPress %1", a); };
+        c.Change = [this, n] { log << n + ".Change"; };
+        c.GotFocus = [this, n] { log << n + ".GotFocus"; };
+        c.LostFocus = [this, n] { log << n + ".LostFocus"; };
+        c.Click = [this, n] { log << n + ".Click"; };
+        c.DblClick = [this, n] { log << n + ".DblClick"; };
+    }
+    QStringList take() {
+        QStringList l;
+        l.swap(log);
+        return l;
+    }
+};
+
+class BoxForm : public TestForm {
+public:
+    BoxForm() {
+        Text1.Move(120, 120, 2400, 300);
+        Text2.Move(120, 600, 2400, 300);
+        Memo.Move(120, 1080, 2400, 900);
+        Text1.setTabIndex(0);
+        Text2.setTabIndex(1);
+        Memo.setTabIndex(2);
+        ApplyTabOrder();
+    }
+    vb::TextBox Text1{*this, "Text1"};
+    vb::TextBox Text2{*this, "Text2"};
+    vb::TextBox Memo{*this, "Memo", nullptr, -1, true};
+};
+
+// Shows the window active, puts the focus in the box and empties the log.
+void Focus(TestForm& f, vb::Control& c) {
+    if (!f.isVisible()) ShowActive(f);
+    c.SetFocus();
+    Pump();
+    f.take();
+}
+
+QWidget* FocusWidget() { return QApplication::focusWidget(); }
+
+// Puts the layer's script-fault report aside for one test, collecting the faults instead.
+class FaultCatcher {
+public:
+    FaultCatcher() : saved_(platform().reportScriptFault) {
+        platform().reportScriptFault = [this](const QString& s) { faults << s; };
+    }
+    ~FaultCatcher() { platform().reportScriptFault = saved_; }
+    QStringList faults;
+
+private:
+    std::function<void(const QString&)> saved_;
+};
+
+std::uint32_t Now() { return Fakes().clock.TimeGetTime(); }
+
+// ---- Keys --------------------------------------------------------------------------------------
+
+TEST(ControlKeys, PreviewRunsTheFormsHandlersFirst) {
+    for (bool preview : {true, false}) {
+        BoxForm f;
+        f.KeyPreview = preview;
+        f.watch(f.Text1);
+        Focus(f, f.Text1);
+        QTest::keyClick(f.Text1.widget(), 'a');
+        QStringList want;
+        if (preview) want << "Form.KeyDown 65 0";
+        want << "Text1.KeyDown 65 0";
+        if (preview) want << "Form.KeyPress 97";
+        want << "Text1.KeyPress 97" << "Text1.Change";
+        if (preview) want << "Form.KeyUp 65 0";
+        want << "Text1.KeyUp 65 0";
+        EXPECT_EQ(f.take(), want) << "preview " << preview;
+        EXPECT_EQ(f.Text1.Text(), "a");
+    }
+}
+
+// Each key as the handlers see it: the KeyDown codes with their Shift bits, then the KeyAscii, and
+// what the box holds afterwards (it starts as "xy" with the cursor at the end).
+TEST(ControlKeys, CodesShiftBitsAndCharacters) {
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers mods;
+        QStringList want;
+        QString boxAfter;
+    };
+    const Case cases[] = {
+        {"Ctrl alone", Qt::Key_Control, "", Qt::NoModifier, {"D17,2"}, "xy"},
+        {"Shift alone", Qt::Key_Shift, "", Qt::NoModifier, {"D16,1"}, "xy"},
+        {"a", Qt::Key_A, "a", Qt::NoModifier, {"D65,0", "P97"}, "xya"},
+        {"Shift+A", Qt::Key_A, "A", Qt::ShiftModifier, {"D16,1", "D65,1", "P65"}, "xyA"},
+        {"Shift+quote", Qt::Key_QuoteDbl, "\"", Qt::ShiftModifier, {"D16,1", "D222,1", "P34"}, "xy\""},
+        {"Ctrl+A", Qt::Key_A, "\x01", Qt::ControlModifier, {"D17,2", "D65,2", "P1"}, "xy"},
+        {"Ctrl+Z", Qt::Key_Z, "\x1a", Qt::ControlModifier, {"D17,2", "D90,2", "P26"}, "xy"},
+        {"F1", Qt::Key_F1, "", Qt::NoModifier, {"D112,0"}, "xy"},
+        {"F12", Qt::Key_F12, "", Qt::NoModifier, {"D123,0"}, "xy"},
+        {"Shift+F5", Qt::Key_F5, "", Qt::ShiftModifier, {"D16,1", "D116,1"}, "xy"},
+        {"Enter", Qt::Key_Return, "\r", Qt::NoModifier, {"D13,0", "P13"}, "xy"},
+        {"Esc", Qt::Key_Escape, "\x1b", Qt::NoModifier, {"D27,0", "P27"}, "xy"},
+        {"Backspace", Qt::Key_Backspace, "\b", Qt::NoModifier, {"D8,0", "P8"}, "x"},
+        {"Up", Qt::Key_Up, "", Qt::NoModifier, {"D38,0"}, "xy"},
+        {"Alt+F", Qt::Key_F, "f", Qt::AltModifier, {"D18,4", "D70,4"}, "xy"},
+    };
+    for (const Case& c : cases) {
+        BoxForm f;
+        QStringList got;
+        f.Text1.KeyDown = [&](int& k, int s) { got << S("D%1,%2", k, s); };
+        f.Text1.KeyPress = [&](int& a) { got << S("P%1", a); };
+        f.Text1.setText("xy");
+        Focus(f, f.Text1);
+        f.Text1.setSelStart(2);
+        QTest::sendKeyEvent(QTest::Click, f.Text1.widget(), c.key, QString::fromLatin1(c.text), c.mods);
+        EXPECT_EQ(got, c.want) << c.what;
+        EXPECT_EQ(f.Text1.Text(), c.boxAfter) << c.what;
+    }
+}
+
+TEST(ControlKeys, HandlersDecideTheCharacterTheBoxReceives) {
+    auto upper = [](int& a) { if (a >= 'a' && a <= 'z') a -= 32; };
+    auto dropQuote = [](int& a) { if (a == '"') a = 0; };
+    auto bToX = [](int& a) { if (a == 'b') a = 'x'; };
+    auto dropX = [](int& a) { if (a == 'x') a = 0; };
+    struct Case {
+        const char* what;
+        std::function<void(int&)> form, box;
+        const char* typed;
+        QString want;
+        QString boxSaw;
+    };
+    const Case cases[] = {
+        {"form upper-cases", upper, nullptr, "ab", "AB", "AB"},
+        {"box upper-cases", nullptr, upper, "ab", "AB", "ab"},
+        {"box drops quotes", nullptr, dropQuote, "a\"b\"", "ab", "a\"b\""},
+        {"form drops quotes, box never sees them", dropQuote, nullptr, "a\"b", "ab", "ab"},
+        {"box sees the form's change", bToX, dropX, "abc", "ac", "axc"},
+    };
+    for (const Case& c : cases) {
+        BoxForm f;
+        f.KeyPreview = true;
+        f.keyPress = c.form;
+        QString saw;
+        f.Text1.KeyPress = [&](int& a) {
+            saw += QChar(a);
+            if (c.box) c.box(a);
+        };
+        Focus(f, f.Text1);
+        QTest::keyClicks(f.Text1.widget(), c.typed);
+        EXPECT_EQ(f.Text1.Text(), c.want) << c.what;
+        EXPECT_EQ(saw, c.boxSaw) << c.what;
+    }
+}
+
+TEST(ControlKeys, KeyCodeZeroStopsTheKey) {
+    struct Case {
+        const char* what;
+        bool inForm;
+        Qt::Key key;
+        QString want;
+    };
+    const Case cases[] = {
+        {"form stops a letter", true, Qt::Key_A, "xy"},
+        {"box stops a letter", false, Qt::Key_A, "xy"},
+        {"box stops Backspace", false, Qt::Key_Backspace, "xy"},
+        {"form stops Left", true, Qt::Key_Left, "xyz"},
+    };
+    for (const Case& c : cases) {
+        BoxForm f;
+        f.KeyPreview = true;
+        bool pressed = false;
+        auto stopAll = [](int& k, int) { k = 0; };
+        if (c.inForm) f.keyDown = stopAll;
+        else f.Text1.KeyDown = stopAll;
+        f.Text1.KeyPress = [&](int&) { pressed = true; };
+        f.Text1.setText("xy");
+        Focus(f, f.Text1);
+        f.Text1.setSelStart(2);
+        QTest::keyClick(f.Text1.widget(), c.key);
+        // A stopped Left leaves the cursor where it was: the next character goes at the end.
+        f.keyDown = nullptr;
+        f.Text1.KeyDown = nullptr;
+        f.Text1.KeyPress = nullptr;
+        if (c.key == Qt::Key_Left) QTest::keyClick(f.Text1.widget(), 'z');
+        EXPECT_EQ(f.Text1.Text(), c.want) << c.what;
+        EXPECT_FALSE(pressed) << c.what;
+    }
+}
+
+TEST(ControlKeys, MaxLengthAndSelectionReplacement) {
+    BoxForm f;
+    f.Text1.setMaxLength(3);
+    Focus(f, f.Text1);
+    QTest::keyClicks(f.Text1.widget(), "abcde");
+    EXPECT_EQ(f.Text1.Text(), "abc");
+    f.Text1.setSelStart(1);
+    f.Text1.setSelLength(1);
+    QTest::keyClick(f.Text1.widget(), 'X'); // a full box still takes a character over a selection
+    EXPECT_EQ(f.Text1.Text(), "aXc");
+    EXPECT_EQ(f.Text1.SelStart(), 2);
+    f.Text1.setSelStart(0);
+    f.Text1.setSelLength(3);
+    QTest::keyClick(f.Text1.widget(), 'q');
+    EXPECT_EQ(f.Text1.Text(), "q");
+    f.Text1.setText("too long");
+    EXPECT_EQ(f.Text1.Text(), "too");
+
+    f.Memo.setMaxLength(4);
+    Focus(f, f.Memo);
+    QTest::keyClicks(f.Memo.widget(), "abcdef");
+    EXPECT_EQ(f.Memo.Text(), "abcd");
+    f.Memo.PasteFiltered("zz");
+    EXPECT_EQ(f.Memo.Text(), "abcd");
+}
+
+// Every way of pasting brings the text in character by character through the form's and the box's
+// KeyPress, into the selection and within the maximum length.
+TEST(ControlKeys, PasteGoesThroughTheKeyFilters) {
+    enum Way { CtrlV, ShiftInsert, Code };
+    for (bool multi : {false, true}) {
+        for (Way way : {CtrlV, ShiftInsert, Code}) {
+            BoxForm f;
+            vb::TextBox& box = multi ? f.Memo : f.Text1;
+            f.KeyPreview = true;
+            f.keyPress = [](int& a) { if (a == 'c') a = 0; };
+            box.KeyPress = [](int& a) {
+                if (a == '"') a = 0;
+                if (a >= 'a' && a <= 'z') a -= 32;
+            };
+            box.setText("1234");
+            Fakes().clipboard.text = "ab\"cd\"e";
+            Focus(f, box);
+            box.setSelStart(1);
+            box.setSelLength(2);
+            if (way == CtrlV) QTest::keyClick(box.widget(), Qt::Key_V, Qt::ControlModifier);
+            else if (way == ShiftInsert) QTest::keyClick(box.widget(), Qt::Key_Insert, Qt::ShiftModifier);
+            else box.PasteFiltered(Fakes().clipboard.text);
+            EXPECT_EQ(box.Text(), "1ABDE4") << "multi " << multi << " way " << way;
+        }
+    }
+}
+
+TEST(ControlKeys, PasteKeysRaiseKeyDownAndCanBeStopped) {
+    BoxForm f;
+    QStringList got;
+    f.Text1.KeyDown = [&](int& k, int s) { got << S("D%1,%2", k, s); if (k == vb::vbKeyInsert) k = 0; };
+    f.Text1.KeyPress = [&](int& a) { got << S("P%1", a); if (a == 22) a = 0; };
+    Fakes().clipboard.text = "pasted";
+    Focus(f, f.Text1);
+    QTest::keyClick(f.Text1.widget(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(f.Text1.widget(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(got, QStringList({"D17,2", "D86,2", "P22", "D16,1", "D45,1"}));
+    EXPECT_EQ(f.Text1.Text(), "");
+}
+
+TEST(ControlKeys, CutAndCopyUseTheProgramsClipboard) {
+    BoxForm f;
+    f.Text1.setText("abcd");
+    Focus(f, f.Text1);
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QString text, clip;
+    };
+    const Case cases[] = {
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "abcd", "bc"},
+        {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, "abcd", "bc"},
+        {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, "ad", "bc"},
+        {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, "ad", "bc"},
+    };
+    for (const Case& c : cases) {
+        f.Text1.setText("abcd");
+        Fakes().clipboard.text.clear();
+        f.Text1.setSelStart(1);
+        f.Text1.setSelLength(2);
+        QTest::keyClick(f.Text1.widget(), c.key, c.mods);
+        EXPECT_EQ(f.Text1.Text(), c.text) << c.what;
+        EXPECT_EQ(Fakes().clipboard.text, c.clip) << c.what;
+    }
+    // A locked box copies but does not cut.
+    f.Text1.setLocked(true);
+    f.Text1.setText("abcd");
+    f.Text1.setSelStart(0);
+    f.Text1.setSelLength(2);
+    QTest::keyClick(f.Text1.widget(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(f.Text1.Text(), "abcd");
+    QTest::keyClick(f.Text1.widget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Fakes().clipboard.text, "ab");
+    QTest::keyClicks(f.Text1.widget(), "zz");
+    EXPECT_EQ(f.Text1.Text(), "abcd");
+}
+
+// A key the box does not use (F2, Up) travels on to its parents in Qt; the form's handlers must
+// still run once, and only with KeyPreview.
+TEST(ControlKeys, TheFormSeesAKeyOnce) {
+    for (bool preview : {true, false}) {
+        BoxForm f;
+        f.KeyPreview = preview;
+        Focus(f, f.Text1);
+        QTest::keyClick(f.Text1.widget(), Qt::Key_F2);
+        QTest::keyClick(f.Text1.widget(), Qt::Key_Up);
+        QStringList want;
+        if (preview) want << "Form.KeyDown 113 0" << "Form.KeyUp 113 0" << "Form.KeyDown 38 0" << "Form.KeyUp 38 0";
+        EXPECT_EQ(f.take(), want) << "preview " << preview;
+    }
+}
+
+TEST(ControlKeys, AWindowWithoutFocusedControlGetsTheKeys) {
+    TestForm f;
+    vb::Label label(f, "Label1");
+    ShowActive(f);
+    f.take();
+    for (QWidget* target : {static_cast<QWidget*>(&f), f.client()}) {
+        target->setFocus();
+        QTest::keyClick(target, 'a');
+        QTest::keyClick(target, Qt::Key_F3);
+        EXPECT_EQ(f.take(), QStringList({"Form.KeyDown 65 0", "Form.KeyPress 97", "Form.KeyUp 65 0",
+                                         "Form.KeyDown 114 0", "Form.KeyUp 114 0"}));
+    }
+    f.keyDown = [](int& k, int) { k = 0; };
+    QTest::keyClick(f.client(), 'a');
+    EXPECT_EQ(f.take(), QStringList({"Form.KeyDown 65 0", "Form.KeyUp 65 0"})) << "stopped: no KeyPress";
+}
+
+TEST(ControlKeys, InputMethodTextGoesThroughTheFilters) {
+    BoxForm f;
+    f.Text1.KeyPress = [](int& a) { if (a == '"') a = 0; };
+    Focus(f, f.Text1);
+    QInputMethodEvent composing("a", {});
+    QCoreApplication::sendEvent(f.Text1.widget(), &composing);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("\"é\""));
+    QCoreApplication::sendEvent(f.Text1.widget(), &commit);
+    EXPECT_EQ(f.Text1.Text(), QString::fromUtf8("é"));
+}
+
+TEST(ControlKeys, DropsAreRefused) {
+    BoxForm f;
+    ShowActive(f);
+    for (vb::TextBox* box : {&f.Text1, &f.Memo}) {
+        box->setText("keep");
+        QWidget* target = box->MultiLine() ? static_cast<QPlainTextEdit*>(box->widget())->viewport() : box->widget();
+        QMimeData mime;
+        mime.setText("dropped");
+        const QPointF at(5, 5);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        EXPECT_EQ(box->Text(), "keep") << box->Name.toStdString();
+        EXPECT_FALSE(target->acceptDrops()) << box->Name.toStdString();
+    }
+}
+
+// ---- Change and the selection ------------------------------------------------------------------
+
+TEST(ControlText, ChangeFiresOnTypingAndFromCode) {
+    for (bool multi : {false, true}) {
+        BoxForm f;
+        vb::TextBox& box = multi ? f.Memo : f.Text1;
+        int changes = 0;
+        box.Change = [&] { ++changes; };
+        Focus(f, box);
+        QTest::keyClicks(box.widget(), "ab");
+        EXPECT_EQ(changes, 2);
+        QTest::keyClick(box.widget(), Qt::Key_Backspace);
+        EXPECT_EQ(changes, 3);
+        box.setText("new");
+        EXPECT_EQ(changes, 4);
+        box.setSelStart(1);
+        box.setSelText("x");
+        EXPECT_EQ(changes, 5);
+        EXPECT_EQ(box.Text(), "nxew");
+    }
+}
+
+TEST(ControlText, SelStartSelLengthSelText) {
+    for (bool multi : {false, true}) {
+        BoxForm f;
+        vb::TextBox& box = multi ? f.Memo : f.Text1;
+        const std::string which = multi ? "multi-line" : "single line";
+        box.setText("ABCDEF");
+        EXPECT_EQ(box.SelStart(), 0) << which;
+        box.setSelStart(2);
+        EXPECT_EQ(box.SelLength(), 0) << which;
+        box.setSelLength(3);
+        EXPECT_EQ(box.SelStart(), 2) << which;
+        EXPECT_EQ(box.SelText(), "CDE") << which;
+        box.setSelStart(1); // clears the selection
+        EXPECT_EQ(box.SelStart(), 1) << which;
+        EXPECT_EQ(box.SelLength(), 0) << which;
+        EXPECT_EQ(box.SelText(), "") << which;
+        box.setSelLength(99); // up to the end
+        EXPECT_EQ(box.SelText(), "BCDEF") << which;
+        box.setSelText("xy");
+        EXPECT_EQ(box.Text(), "Axy") << which;
+        EXPECT_EQ(box.SelStart(), 3) << which;
+        EXPECT_EQ(box.SelLength(), 0) << which;
+        box.setSelStart(99);
+        EXPECT_EQ(box.SelStart(), 3) << which;
+    }
+    // A line end is two characters, as in Text().
+    BoxForm f;
+    f.Memo.setText("ab\r\ncd");
+    f.Memo.setSelStart(1);
+    f.Memo.setSelLength(4);
+    EXPECT_EQ(f.Memo.SelText(), "b\r\nc");
+    f.Memo.setSelStart(4);
+    EXPECT_EQ(f.Memo.SelStart(), 4);
+    f.Memo.setSelText("X");
+    EXPECT_EQ(f.Memo.Text(), "ab\r\nXcd");
+    f.Memo.setSelStart(0);
+    f.Memo.setSelLength(99);
+    EXPECT_EQ(f.Memo.SelLength(), 7);
+}
+
+// ---- Focus -------------------------------------------------------------------------------------
+
+// Focus events are delivered inside SetFocus and SendTab, before they return.
+TEST(ControlFocus, SetFocusRaisesLostThenGot) {
+    BoxForm f;
+    f.watch(f.Text1);
+    f.watch(f.Text2);
+    ShowActive(f);
+    f.Text1.SetFocus();
+    f.take();
+    f.Text2.SetFocus();
+    EXPECT_EQ(f.take(), QStringList({"Text1.LostFocus", "Text2.GotFocus"}));
+    EXPECT_EQ(f.ActiveControl(), &f.Text2);
+    EXPECT_EQ(FocusWidget(), f.Text2.widget());
+    f.Text2.SetFocus(); // already there
+    EXPECT_TRUE(f.take().isEmpty());
+}
+
+TEST(ControlFocus, SetFocusInAWindowThatIsNotActive) {
+    BoxForm f;
+    f.watch(f.Text1);
+    f.watch(f.Text2);
+    f.Text1.SetFocus();
+    f.Text2.SetFocus();
+    EXPECT_EQ(f.take(), QStringList({"Text1.GotFocus", "Text1.LostFocus", "Text2.GotFocus"}));
+    ShowActive(f); // the control that had the focus keeps it, with no second GotFocus
+    EXPECT_TRUE(f.take().isEmpty());
+    EXPECT_EQ(FocusWidget(), f.Text2.widget());
+}
+
+class TabForm : public TestForm {
+public:
+    TabForm() {
+        const int order[] = {2, 0, 3, 1, 4};
+        for (int i = 0; i < 5; ++i) {
+            auto& b = Boxes.Add(*this, "Box", i);
+            b.Move(120, 120 + 400 * i, 1200, 300);
+            b.setTabIndex(order[i]);
+            watch(b);
+            b.GotFocus = [this, i] { log << S("Got %1", i); };
+            b.LostFocus = [this, i] { log << S("Lost %1", i); };
+        }
+        ApplyTabOrder();
+    }
+    vb::ControlArray<vb::TextBox> Boxes;
+};
+
+TEST(ControlFocus, SendTabFollowsTabIndex) {
+    TabForm f;
+    ShowActive(f);
+    f.Boxes[1].SetFocus(); // TabIndex 0
+    f.take();
+    f.SendTab();
+    EXPECT_EQ(f.take(), QStringList({"Lost 1", "Got 3"}));
+    const int forward[] = {0, 2, 4, 1};
+    for (int want : forward) {
+        f.SendTab();
+        EXPECT_EQ(f.ActiveControl(), &f.Boxes[want]);
+    }
+    f.SendTab(true);
+    EXPECT_EQ(f.ActiveControl(), &f.Boxes[4]);
+    EXPECT_EQ(FocusWidget(), f.Boxes[4].widget());
+
+    // Controls that are no tab stop, hidden or disabled are passed over.
+    f.Boxes[0].setTabStop(false);
+    f.Boxes[2].setVisible(false);
+    f.Boxes[4].setEnabled(false);
+    f.Boxes[1].SetFocus();
+    f.take();
+    f.SendTab();
+    f.SendTab();
+    EXPECT_EQ(f.take(), QStringList({"Lost 1", "Got 3", "Lost 3", "Got 1"}));
+
+    // From a control that is no tab stop, the Tab goes to the next one in order.
+    f.Boxes[0].SetFocus();
+    f.SendTab();
+    EXPECT_EQ(f.ActiveControl(), &f.Boxes[1]) << "wraps past the hidden and disabled boxes";
+    f.Boxes[2].setVisible(true);
+    f.Boxes[0].SetFocus();
+    f.SendTab();
+    EXPECT_EQ(f.ActiveControl(), &f.Boxes[2]);
+}
+
+TEST(ControlFocus, TheTabKeyMovesByTabIndex) {
+    TabForm f;
+    ShowActive(f);
+    f.Boxes[1].SetFocus();
+    f.take();
+    QTest::keyClick(FocusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(f.ActiveControl(), &f.Boxes[3]);
+    QStringList log = f.take().filter(QRegularExpression("^(Got|Lost) "));
+    EXPECT_EQ(log, QStringList({"Lost 1", "Got 3"}));
+}
+
+TEST(ControlFocus, LeavingTheWindowRaisesNoFocusEvents) {
+    BoxForm f;
+    f.watch(f.Text1);
+    f.watch(f.Text2);
+    Focus(f, f.Text1);
+    TestForm other("Other");
+    ShowActive(other);
+    EXPECT_TRUE(f.take().isEmpty());
+    EXPECT_EQ(f.ActiveControl(), &f.Text1);
+    ShowActive(f);
+    EXPECT_TRUE(f.take().isEmpty());
+    EXPECT_EQ(FocusWidget(), f.Text1.widget());
+}
+
+// ---- Clicks ------------------------------------------------------------------------------------
+
+class ClickForm : public TestForm {
+public:
+    ClickForm() {
+        Command1.Move(120, 120, 1200, 375);
+        Label1.Move(1500, 120, 1200, 375);
+        Label1.setCaption("label");
+        Check1.Move(120, 600, 1500, 300);
+        Check1.setCaption("check");
+        Frame1.Move(120, 1000, 3000, 1500);
+        for (int i = 0; i < 3; ++i) {
+            auto& o = Opt.Add(*this, "Opt", i, &Frame1);
+            o.Move(120, 240 + 360 * i, 1500, 300);
+            o.setCaption(S("option %1", i));
+            watch(o);
+            o.Click = [this, i] { log << S("Opt%1.Click", i); };
+        }
+        Loose.Move(3300, 1000, 1500, 300);
+        List1.Move(3300, 120, 1500, 800);
+        for (const char* s : {"one", "two", "three"}) List1.AddItem(s);
+        for (vb::Control* c : std::initializer_list<vb::Control*>{&Command1, &Label1, &Check1, &Loose, &List1}) watch(*c);
+    }
+    vb::CommandButton Command1{*this, "Command1"};
+    vb::Label Label1{*this, "Label1"};
+    vb::CheckBox Check1{*this, "Check1"};
+    vb::Frame Frame1{*this, "Frame1"};
+    vb::ControlArray<vb::OptionButton> Opt;
+    vb::OptionButton Loose{*this, "Loose"};
+    vb::ListBox List1{*this, "List1"};
+
+    QStringList clicks() { return take().filter(QRegularExpression("Click$")); }
+};
+
+// Press, release, press, double click, release: what Qt delivers for a double click.
+void DoubleClick(QWidget* w, QPoint at = QPoint()) {
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+TEST(ControlClicks, ButtonAndLabelByMouse) {
+    ClickForm f;
+    ShowActive(f);
+    f.take();
+    QTest::mouseClick(f.Command1.widget(), Qt::LeftButton);
+    QTest::mouseClick(f.Label1.widget(), Qt::LeftButton);
+    EXPECT_EQ(f.clicks(), QStringList({"Command1.Click", "Label1.Click"}));
+    // Released outside the label: no click.
+    QTest::mousePress(f.Label1.widget(), Qt::LeftButton);
+    QTest::mouseRelease(f.Label1.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(-10, -10));
+    f.Command1.setEnabled(false);
+    QTest::mouseClick(f.Command1.widget(), Qt::LeftButton);
+    EXPECT_TRUE(f.clicks().isEmpty());
+    DoubleClick(f.Label1.widget());
+    EXPECT_EQ(f.take().filter(QRegularExpression("Click$")), QStringList({"Label1.Click", "Label1.DblClick"}));
+}
+
+TEST(ControlClicks, OptionButtonsInAFrameAreOneGroup) {
+    ClickForm f;
+    f.Loose.setValue(true);
+    EXPECT_EQ(f.clicks(), QStringList({"Loose.Click"}));
+    f.Opt[1].setValue(true);
+    EXPECT_EQ(f.clicks(), QStringList({"Opt1.Click"}));
+    f.Opt[2].setValue(true);
+    EXPECT_EQ(f.clicks(), QStringList({"Opt2.Click"}));
+    EXPECT_FALSE(f.Opt[1].Value());
+    EXPECT_TRUE(f.Opt[2].Value());
+    EXPECT_TRUE(f.Loose.Value()) << "the frame's group leaves the form's options alone";
+    f.Opt[2].setValue(true); // True again still clicks
+    EXPECT_EQ(f.clicks(), QStringList({"Opt2.Click"}));
+    f.Opt[2].setValue(false);
+    EXPECT_TRUE(f.clicks().isEmpty());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.Opt[i].Value()) << i;
+    f.Opt[0].setValue(true);
+    f.take();
+    ShowActive(f);
+    f.take();
+    QTest::mouseClick(f.Opt[1].widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+    EXPECT_EQ(f.clicks(), QStringList({"Opt1.Click"}));
+    EXPECT_FALSE(f.Opt[0].Value());
+}
+
+TEST(ControlClicks, CheckBoxAndListBox) {
+    ClickForm f;
+    f.Check1.setValue(1);
+    EXPECT_EQ(f.clicks(), QStringList({"Check1.Click"}));
+    f.Check1.setValue(1); // no change, no click
+    f.Check1.setValue(0);
+    EXPECT_EQ(f.clicks(), QStringList({"Check1.Click"}));
+    ShowActive(f);
+    f.take();
+    QTest::mouseClick(f.Check1.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(6, 10));
+    EXPECT_EQ(f.clicks(), QStringList({"Check1.Click"}));
+    EXPECT_EQ(f.Check1.Value(), 1);
+
+    f.List1.setListIndex(1);
+    EXPECT_EQ(f.clicks(), QStringList({"List1.Click"}));
+    EXPECT_EQ(f.List1.Text(), "two");
+    f.List1.setListIndex(1);
+    EXPECT_TRUE(f.clicks().isEmpty());
+    // Changing the items is no user's choice.
+    f.List1.RemoveItem(1);
+    f.List1.AddItem("four");
+    f.List1.Clear();
+    EXPECT_TRUE(f.clicks().isEmpty());
+    EXPECT_EQ(f.List1.ListIndex(), -1);
+
+    for (const char* s : {"one", "two", "three"}) f.List1.AddItem(s);
+    const QRect second = f.List1.list()->visualItemRect(f.List1.list()->item(1));
+    DoubleClick(f.List1.list()->viewport(), second.center());
+    EXPECT_EQ(f.take().filter(QRegularExpression("Click$")), QStringList({"List1.Click", "List1.DblClick"}));
+    EXPECT_EQ(f.List1.ListIndex(), 1);
+}
+
+// Taking the focus chooses nothing; the arrow keys do.
+TEST(ControlClicks, AListBoxTakingTheFocusChoosesNothing) {
+    ClickForm f;
+    ShowActive(f);
+    f.Command1.SetFocus();
+    f.take();
+    f.List1.SetFocus();
+    EXPECT_TRUE(f.clicks().isEmpty());
+    EXPECT_EQ(f.List1.ListIndex(), -1);
+    QTest::keyClick(f.List1.widget(), Qt::Key_Down);
+    EXPECT_EQ(f.clicks(), QStringList({"List1.Click"}));
+    EXPECT_EQ(f.List1.ListIndex(), 0);
+    QTest::keyClick(f.List1.widget(), Qt::Key_Down);
+    EXPECT_EQ(f.clicks(), QStringList({"List1.Click"}));
+    EXPECT_EQ(f.List1.ListIndex(), 1);
+}
+
+TEST(ControlClicks, AMultiLineBoxReportsTheMouse) {
+    BoxForm f;
+    f.watch(f.Memo);
+    QStringList downs;
+    f.Memo.MouseDown = [&](int button, int shift, double x, double y) {
+        downs << QString("%1 %2 %3 %4").arg(button).arg(shift).arg(x).arg(y);
+    };
+    ShowActive(f);
+    f.take();
+    QWidget* viewport = static_cast<QPlainTextEdit*>(f.Memo.widget())->viewport();
+    DoubleClick(viewport, QPoint(4, 6));
+    EXPECT_EQ(f.take().filter("DblClick"), QStringList({"Memo.DblClick"}));
+    ASSERT_EQ(downs.size(), 2);
+    EXPECT_EQ(downs[0], "1 0 60 90");
+}
+
+// ---- Timers ------------------------------------------------------------------------------------
+
+class TimerForm : public TestForm {
+public:
+    vb::Timer A{*this, "A", 300};
+    vb::Timer B{*this, "B", 700};
+    vb::Timer Zero{*this, "Zero", 0};
+    std::vector<std::pair<char, std::uint32_t>> fired;
+    TimerForm() {
+        A.Tick = [this] { fired.push_back({'A', Now()}); };
+        B.Tick = [this] { fired.push_back({'B', Now()}); };
+        Zero.Tick = [this] { fired.push_back({'0', Now()}); };
+    }
+};
+
+TEST(ControlTimers, FireAtTheirTicksInTimeOrder) {
+    TimerForm f;
+    const std::uint32_t t0 = Now();
+    Fakes().clock.Advance(1500);
+    const std::vector<std::pair<char, std::uint32_t>> want = {{'A', 300}, {'A', 600}, {'B', 700}, {'A', 900},
+                                                               {'A', 1200}, {'B', 1400}, {'A', 1500}};
+    ASSERT_EQ(f.fired.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(f.fired[i].first, want[i].first) << i;
+        EXPECT_EQ(f.fired[i].second - t0, want[i].second) << i;
+    }
+    EXPECT_EQ(Now() - t0, 1500u);
+
+    // Small steps give the same ticks as one large one.
+    f.fired.clear();
+    for (int i = 0; i < 700; ++i) Fakes().clock.Advance(1);
+    ASSERT_EQ(f.fired.size(), 3u);
+    EXPECT_EQ(f.fired[0].second - t0, 1800u);
+    EXPECT_EQ(f.fired[1].second - t0, 2100u);
+    EXPECT_EQ(f.fired[2].second - t0, 2100u);
+}
+
+TEST(ControlTimers, IntervalZeroNeverFires) {
+    TestForm f;
+    vb::Timer zero(f, "Zero", 0);
+    int n = 0;
+    zero.Tick = [&] { ++n; };
+    EXPECT_FALSE(zero.Running());
+    Fakes().clock.Advance(100000);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_FALSE(Fakes().clock.RunNextTimer());
+    zero.setEnabled(false);
+    zero.setEnabled(true);
+    zero.setInterval(0);
+    Fakes().clock.Advance(100000);
+    EXPECT_EQ(n, 0);
+}
+
+TEST(ControlTimers, EnableDisableAndInterval) {
+    TimerForm f;
+    f.B.setEnabled(false);
+    const std::uint32_t t0 = Now();
+    auto ticks = [&] {
+        std::vector<std::uint32_t> t;
+        for (auto& [c, at] : f.fired) t.push_back(at - t0);
+        f.fired.clear();
+        return t;
+    };
+    // A handler that turns its own timer off stops it.
+    f.A.Tick = [&] { f.fired.push_back({'A', Now()}); f.A.setEnabled(false); };
+    Fakes().clock.Advance(1000);
+    EXPECT_EQ(ticks(), std::vector<std::uint32_t>({300}));
+    EXPECT_FALSE(f.A.Running());
+    // Turning it on again counts the whole interval from then.
+    f.A.Tick = [&] { f.fired.push_back({'A', Now()}); };
+    f.A.setEnabled(true);
+    Fakes().clock.Advance(650);
+    EXPECT_EQ(ticks(), std::vector<std::uint32_t>({1300, 1600}));
+    // Setting the interval starts the count again, even to the same value.
+    f.A.setInterval(300);
+    Fakes().clock.Advance(350);
+    EXPECT_EQ(ticks(), std::vector<std::uint32_t>({1950}));
+    f.A.setInterval(100);
+    Fakes().clock.Advance(250);
+    EXPECT_EQ(ticks(), std::vector<std::uint32_t>({2100, 2200}));
+    // Enabling a timer that runs already leaves its count alone.
+    f.A.setEnabled(true);
+    Fakes().clock.Advance(50);
+    EXPECT_EQ(ticks(), std::vector<std::uint32_t>({2300}));
+}
+
+TEST(ControlTimers, AHandlerThatWaitsNeitherRewindsTimeNorReentersItself) {
+    TimerForm f;
+    f.B.setEnabled(false);
+    const std::uint32_t t0 = Now();
+    int depth = 0, maxDepth = 0;
+    bool waited = false;
+    f.A.Tick = [&] {
+        f.fired.push_back({'A', Now()});
+        maxDepth = std::max(maxDepth, ++depth);
+        if (!std::exchange(waited, true)) WaitUntil(Now(), 1000); // a busy wait longer than the interval
+        --depth;
+    };
+    Fakes().clock.Advance(400);
+    EXPECT_EQ(maxDepth, 1);
+    EXPECT_GE(Now() - t0, 1300u);
+    // The late timer fires once, then keeps its interval from there.
+    const std::uint32_t after = Now() - t0;
+    f.fired.clear();
+    Fakes().clock.Advance(700);
+    EXPECT_EQ(Now() - t0, after + 700);
+    ASSERT_FALSE(f.fired.empty());
+    for (size_t i = 1; i < f.fired.size(); ++i) EXPECT_EQ(f.fired[i].second - f.fired[i - 1].second, 300u);
+}
+
+// ---- Windows -----------------------------------------------------------------------------------
+
+QStringList& WindowLog() {
+    static QStringList l;
+    return l;
+}
+
+class SetupWindow : public vb::Form {
+public:
+    SetupWindow() : vb::Form("Setup") {
+        OK.Click = [this] { vb::Unload(*this); };
+        Hider.Tick = [this] { Hide(); };
+    }
+    static inline int cancelQuery = 0, cancelUnload = 0;
+    static inline bool unloadInLoad = false;
+    vb::CommandButton OK{*this, "OK"};
+    vb::Timer Hider{*this, "Hider", 0};
+    void Form_Load() override {
+        WindowLog() << "Load";
+        if (unloadInLoad) vb::Unload(*this);
+    }
+    void Form_QueryUnload(int& c, int mode) override {
+        WindowLog() << S("QueryUnload %1", mode);
+        c = cancelQuery;
+    }
+    void Form_Unload(int& c) override {
+        WindowLog() << "Unload";
+        c = cancelUnload;
+    }
+    void Form_Terminate() override { WindowLog() << "Terminate"; }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowLog().clear();
+        SetupWindow::cancelQuery = SetupWindow::cancelUnload = 0;
+        SetupWindow::unloadInLoad = false;
+    }
+    QStringList takeLog() {
+        QStringList l;
+        l.swap(WindowLog());
+        return l;
+    }
+};
+
+TEST_F(WindowTest, InstanceLoadsOnceAndUnloadMakesANewOne) {
+    EXPECT_EQ(vb::IfLoaded<SetupWindow>(), nullptr);
+    SetupWindow& first = vb::Instance<SetupWindow>();
+    EXPECT_EQ(&vb::Instance<SetupWindow>(), &first);
+    EXPECT_EQ(vb::IfLoaded<SetupWindow>(), &first);
+    EXPECT_FALSE(first.Visible());
+    first.Show();
+    first.Hide();
+    first.Show();
+    EXPECT_EQ(takeLog(), QStringList({"Load"}));
+
+    struct Case {
+        int cancelQuery, cancelUnload;
+        QStringList want;
+        bool unloaded;
+    };
+    const Case cases[] = {
+        {1, 0, {"QueryUnload 1"}, false},
+        {0, 1, {"QueryUnload 1", "Unload"}, false},
+        {0, 0, {"QueryUnload 1", "Unload", "Terminate"}, true},
+    };
+    for (const Case& c : cases) {
+        SetupWindow::cancelQuery = c.cancelQuery;
+        SetupWindow::cancelUnload = c.cancelUnload;
+        EXPECT_EQ(vb::Unload(first), c.unloaded);
+        EXPECT_EQ(takeLog(), c.want);
+        EXPECT_EQ(vb::IfLoaded<SetupWindow>() == nullptr, c.unloaded);
+        EXPECT_EQ(first.Visible(), !c.unloaded);
+    }
+    QPointer<SetupWindow> old(&first);
+    SetupWindow& second = vb::Instance<SetupWindow>();
+    EXPECT_EQ(takeLog(), QStringList({"Load"}));
+    EXPECT_TRUE(second.IsLoaded());
+    Pump();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull()) << "the unloaded window is deleted";
+    EXPECT_EQ(vb::LoadedForms(), std::vector<vb::Form*>({&second}));
+}
+
+TEST_F(WindowTest, TheCloseBoxAsksQueryUnload) {
+    SetupWindow& f = vb::Instance<SetupWindow>();
+    ShowActive(f);
+    takeLog();
+    SetupWindow::cancelQuery = 1;
+    f.close();
+    EXPECT_EQ(takeLog(), QStringList({"QueryUnload 0"}));
+    EXPECT_TRUE(f.Visible());
+    SetupWindow::cancelQuery = 0;
+    f.close();
+    EXPECT_EQ(takeLog(), QStringList({"QueryUnload 0", "Unload", "Terminate"}));
+    EXPECT_EQ(vb::IfLoaded<SetupWindow>(), nullptr);
+}
+
+TEST_F(WindowTest, UnloadInsideLoad) {
+    SetupWindow::unloadInLoad = true;
+    SetupWindow& f = vb::Instance<SetupWindow>();
+    EXPECT_FALSE(f.IsLoaded());
+    EXPECT_EQ(vb::IfLoaded<SetupWindow>(), nullptr);
+    f.Show();
+    EXPECT_FALSE(f.Visible());
+}
+
+TEST_F(WindowTest, UnloadLeavesAWindowTheCallerOwns) {
+    {
+        TestForm own("Own");
+        own.Show();
+        EXPECT_TRUE(vb::Unload(own));
+        EXPECT_FALSE(own.Visible());
+        Pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(own.Name, "Own"); // still there; destroyed by its owner at the end of the block
+    }
+}
+
+TEST_F(WindowTest, AnUnloadedWindowsTimersStop) {
+    SetupWindow& f = vb::Instance<SetupWindow>();
+    int ticks = 0;
+    f.Hider.Tick = [&] { ++ticks; };
+    f.Hider.setInterval(100);
+    f.Hider.setEnabled(true);
+    Fakes().clock.Advance(100);
+    vb::Unload(f);
+    Fakes().clock.Advance(1000);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(WindowTest, ModalShowEndsWhenATimerHidesTheWindow) {
+    SetupWindow& f = vb::Instance<SetupWindow>();
+    bool modalInside = false;
+    f.Hider.Tick = [&] {
+        modalInside = f.ShownModal() && f.Visible();
+        f.Hide();
+    };
+    f.Hider.setInterval(500);
+    const std::uint32_t t0 = Now();
+    f.Show(vb::vbModal);
+    EXPECT_EQ(Now() - t0, 500u);
+    EXPECT_TRUE(modalInside);
+    EXPECT_FALSE(f.ShownModal());
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(vb::IfLoaded<SetupWindow>(), &f);
+}
+
+TEST_F(WindowTest, ModalShowEndsWhenTheScriptActs) {
+    int shown = 0;
+    platform().onModalShown = [&](vb::Form& f) {
+        ++shown;
+        ASSERT_TRUE(f.Visible());
+        QTest::mouseClick(static_cast<SetupWindow&>(f).OK.widget(), Qt::LeftButton);
+    };
+    const std::uint32_t t0 = Now();
+    vb::Instance<SetupWindow>().Show(vb::vbModal);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(Now(), t0);
+    EXPECT_EQ(vb::IfLoaded<SetupWindow>(), nullptr);
+    EXPECT_EQ(takeLog(), QStringList({"Load", "QueryUnload 1", "Unload", "Terminate"}));
+}
+
+TEST_F(WindowTest, AModalShowNothingCanEndIsAFault) {
+    FaultCatcher catcher;
+    SetupWindow& f = vb::Instance<SetupWindow>();
+    f.Show(vb::vbModal);
+    ASSERT_EQ(catcher.faults.size(), 1);
+    EXPECT_TRUE(catcher.faults[0].contains("Setup"));
+    EXPECT_FALSE(f.Visible());
+    EXPECT_FALSE(f.ShownModal());
+}
+
+// A timer's handler that shows a window modally: other timers go on during the wait, the handler's
+// own timer does not fire again inside it, and time goes on from where the wait ended.
+TEST_F(WindowTest, ModalShowFromATimer) {
+    FaultCatcher catcher;
+    TimerForm main;
+    SetupWindow& dialog = vb::Instance<SetupWindow>();
+    dialog.Hider.setInterval(400);
+    dialog.Hider.setEnabled(false);
+    const std::uint32_t t0 = Now();
+    int inside = 0;
+    main.A.Tick = [&] {
+        main.fired.push_back({'A', Now()});
+        if (++inside > 1) return;
+        dialog.Hider.setEnabled(true);
+        dialog.Show(vb::vbModal);
+    };
+    Fakes().clock.Advance(300);
+    EXPECT_TRUE(catcher.faults.isEmpty());
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_EQ(Now() - t0, 700u);
+    std::vector<std::pair<char, std::uint32_t>> want = {{'A', 300}, {'B', 700}};
+    ASSERT_EQ(main.fired.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(main.fired[i].first, want[i].first);
+        EXPECT_EQ(main.fired[i].second - t0, want[i].second);
+    }
+}
+
+// ---- Geometry and fonts ------------------------------------------------------------------------
+
+class LayoutForm : public TestForm {
+public:
+    LayoutForm() {
+        Move(0, 0, 4800, 3600);
+        Text1.Move(150, 300, 1500, 450);
+        Odd.Move(157, 292, 1507, 443);
+        Frame1.Move(1500, 750, 3000, 1500);
+        Inner.Move(150, 300, 1200, 300);
+    }
+    vb::TextBox Text1{*this, "Text1"};
+    vb::TextBox Odd{*this, "Odd"};
+    vb::Frame Frame1{*this, "Frame1"};
+    vb::CheckBox Inner{*this, "Inner", &Frame1};
+};
+
+TEST(ControlGeometry, TwipsToPixels) {
+    LayoutForm f;
+    ShowActive(f);
+    EXPECT_EQ(f.Text1.widget()->geometry(), QRect(10, 20, 100, 30));
+    EXPECT_EQ(f.Odd.widget()->geometry(), QRect(10, 19, 100, 30));
+    EXPECT_EQ(f.Inner.widget()->parentWidget(), f.Frame1.widget());
+    EXPECT_EQ(f.Inner.widget()->geometry(), QRect(10, 20, 80, 20));
+    EXPECT_EQ(f.Inner.widget()->mapTo(f.client(), QPoint(0, 0)), QPoint(110, 70));
+    EXPECT_DOUBLE_EQ(f.Odd.Left(), 157); // twips are kept as they were set
+    f.Frame1.setLeft(3000);
+    EXPECT_EQ(f.Inner.widget()->mapTo(f.client(), QPoint(0, 0)), QPoint(210, 70));
+}
+
+TEST(ControlGeometry, FormOuterAndInnerSizes) {
+    LayoutForm f;
+    EXPECT_DOUBLE_EQ(f.ScaleWidth(), 4800 - f.NonClientWidth());
+    EXPECT_DOUBLE_EQ(f.ScaleHeight(), 3600 - f.NonClientHeight());
+    EXPECT_GT(f.NonClientWidth(), 0);
+    EXPECT_GT(f.NonClientHeight(), f.NonClientWidth());
+    ShowActive(f);
+    EXPECT_EQ(f.size() * 15, QSize(qRound(f.ScaleWidth()), qRound(f.ScaleHeight())));
+    EXPECT_EQ(f.client()->geometry(), f.rect());
+
+    // Sizes that fall between pixels stay as they were set when the window is shown.
+    LayoutForm g;
+    g.setWidth(4807);
+    g.setHeight(3593);
+    ShowActive(g);
+    EXPECT_DOUBLE_EQ(g.Width(), 4807);
+    EXPECT_DOUBLE_EQ(g.Height(), 3593);
+
+    // A resize by the user becomes the form's size and raises Resize.
+    struct Sized : LayoutForm {
+        int resized = 0;
+        void Form_Resize() override { ++resized; }
+    } h;
+    ShowActive(h);
+    h.resized = 0;
+    h.resize(400, 300);
+    Pump();
+    EXPECT_GE(h.resized, 1);
+    EXPECT_DOUBLE_EQ(h.ScaleWidth(), 6000);
+    EXPECT_DOUBLE_EQ(h.ScaleHeight(), 4500);
+    EXPECT_DOUBLE_EQ(h.Width(), 6000 + h.NonClientWidth());
+
+    g.setBorderStyle(0);
+    EXPECT_DOUBLE_EQ(g.ScaleWidth(), g.Width());
+    EXPECT_DOUBLE_EQ(g.ScaleHeight(), g.Height());
+}
+
+TEST(ControlGeometry, AMenuBarTakesItsHeightFromTheInside) {
+    LayoutForm f;
+    const double before = f.ScaleHeight();
+    vb::Menu file(f, "mnuFile", "&File");
+    vb::Menu open(file, "mnuOpen", "&Open");
+    vb::Menu help(f, "mnuHelp", "&Help");
+    ShowActive(f);
+    const int menuPx = f.menuBar()->height();
+    EXPECT_GT(menuPx, 0);
+    EXPECT_DOUBLE_EQ(f.ScaleHeight(), before - menuPx * 15);
+    EXPECT_DOUBLE_EQ(f.Height(), 3600);
+    EXPECT_EQ(f.client()->y(), menuPx);
+    EXPECT_EQ(f.client()->height() * 15, qRound(f.ScaleHeight()));
+    EXPECT_EQ(f.Text1.widget()->mapTo(&f, QPoint(0, 0)), QPoint(10, 20 + menuPx));
+    EXPECT_EQ(f.size().height() * 15, qRound(f.ScaleHeight()) + menuPx * 15);
+}
+
+TEST(ControlGeometry, AMenuBarAddedToAShownWindow) {
+    LayoutForm f;
+    ShowActive(f);
+    vb::Menu file(f, "mnuFile", "&File");
+    vb::Menu open(file, "mnuOpen", "&Open");
+    Pump();
+    const int menuPx = f.menuBar()->height();
+    EXPECT_GT(menuPx, 0);
+    EXPECT_EQ(f.menuBar()->geometry(), QRect(0, 0, f.width(), menuPx));
+    EXPECT_EQ(f.client()->y(), menuPx);
+    EXPECT_EQ(f.client()->height() * 15, qRound(f.ScaleHeight()));
+    EXPECT_EQ(f.Text1.widget()->mapTo(&f, QPoint(0, 0)), QPoint(10, 20 + menuPx));
+}
+
+TEST(ControlGeometry, FontsBelongToEachControl) {
+    LayoutForm f;
+    f.setFontSize(14);
+    EXPECT_DOUBLE_EQ(f.Text1.FontSize(), 8.25);
+    EXPECT_DOUBLE_EQ(f.Text1.widget()->font().pointSizeF(), 8.25);
+    EXPECT_DOUBLE_EQ(f.Inner.widget()->font().pointSizeF(), 8.25);
+    f.Text1.setFontSize(12);
+    EXPECT_DOUBLE_EQ(f.Text1.widget()->font().pointSizeF(), 12);
+    EXPECT_DOUBLE_EQ(f.Odd.widget()->font().pointSizeF(), 8.25);
+    for (double size : {0.0, -3.0}) {
+        f.setFontSize(size);
+        f.Text1.setFontSize(size);
+        EXPECT_GT(f.client()->font().pointSizeF(), 0) << size;
+        EXPECT_GT(f.Text1.widget()->font().pointSizeF(), 0) << size;
+        EXPECT_DOUBLE_EQ(f.Text1.FontSize(), size);
+    }
+}
+
+// ---- Menus -------------------------------------------------------------------------------------
+
+class MenuForm : public BoxForm {
+public:
+    MenuForm() {
+        Log.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+        Cut.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+        Refresh.setShortcut(QKeySequence(Qt::Key_F5));
+        Option.setChecked(false);
+        for (vb::Menu* m : {&Log, &Cut, &Refresh, &Option}) m->Click = [this, m] { log << m->Name + ".Click"; };
+    }
+    vb::Menu File{*this, "mnuFile", "&File"};
+    vb::Menu Log{File, "mnuLog", "&Log"};
+    vb::Menu Cut{File, "mnuCut", "Cu&t"};
+    vb::Menu Refresh{File, "mnuRefresh", "&Refresh"};
+    vb::Menu Option{File, "mnuOption", "&Option"};
+};
+
+TEST(ControlMenus, ClickDecidesTheCheckMark) {
+    MenuForm f;
+    f.Option.action()->trigger();
+    EXPECT_EQ(f.take(), QStringList({"mnuOption.Click"}));
+    EXPECT_FALSE(f.Option.Checked());
+    f.Option.Click = [&] { f.Option.setChecked(!f.Option.Checked()); };
+    f.Option.action()->trigger();
+    EXPECT_TRUE(f.Option.Checked());
+    f.Option.action()->trigger();
+    EXPECT_FALSE(f.Option.Checked());
+}
+
+TEST(ControlMenus, ShortcutsReachTheMenuFromATextBox) {
+    MenuForm f;
+    f.Text1.setText("abcd");
+    Focus(f, f.Text1);
+    f.Text1.setSelStart(0);
+    f.Text1.setSelLength(2);
+    QTest::keyClick(f.Text1.widget(), Qt::Key_L, Qt::ControlModifier);
+    QTest::keyClick(f.Text1.widget(), Qt::Key_F5);
+    QTest::keyClick(f.Text1.widget(), Qt::Key_X, Qt::ControlModifier); // the box's own cut key
+    EXPECT_EQ(f.take(), QStringList({"mnuLog.Click", "mnuRefresh.Click", "mnuCut.Click"}));
+    EXPECT_EQ(f.Text1.Text(), "abcd");
+    f.Refresh.setEnabled(false);
+    QTest::keyClick(f.Text1.widget(), Qt::Key_F5);
+    EXPECT_TRUE(f.take().isEmpty());
+}
+
+// ---- Scripted dialogs --------------------------------------------------------------------------
+
+TEST(ScriptedDialogs, AnswersAreTakenInOrder) {
+    auto& d = Fakes().dialogs;
+    d.AnswerMsgBox(vbYes);
+    d.AnswerInput("N0CALL");
+    d.AnswerMsgBox(vbRetry);
+    EXPECT_EQ(MsgBox("first?", vbYesNo), vbYes);
+    EXPECT_EQ(InputBox("call?"), "N0CALL");
+    EXPECT_EQ(MsgBox("third?", vbRetryCancel, "T"), vbRetry);
+    EXPECT_FALSE(d.Unanswered());
+    ASSERT_EQ(d.shown.size(), 3);
+    EXPECT_EQ(d.shown[0].prompt, "first?");
+    EXPECT_EQ(d.shown[0].title, AppTitle);
+    EXPECT_EQ(d.shown[2].title, "T");
+    EXPECT_EQ(d.shown[2].buttons, vbRetryCancel);
+}
+
+TEST(ScriptedDialogs, AnUnscriptedDialogIsAFaultAnsweredAsCancel) {
+    struct Case {
+        int buttons, answer;
+    };
+    const Case cases[] = {{vbOKOnly, vbOK},          {vbOKCancel, vbCancel}, {vbYesNoCancel, vbCancel},
+                          {vbYesNo | vbQuestion, vbNo}, {vbRetryCancel, vbCancel}, {vbAbortRetryIgnore, vbAbort}};
+    for (const Case& c : cases) {
+        FaultCatcher catcher;
+        EXPECT_EQ(MsgBox("unexpected", c.buttons, "Title"), c.answer) << c.buttons;
+        ASSERT_EQ(catcher.faults.size(), 1) << c.buttons;
+        EXPECT_TRUE(catcher.faults[0].contains("unexpected")) << c.buttons;
+    }
+    FaultCatcher catcher;
+    EXPECT_EQ(InputBox("name?"), "");
+    EXPECT_EQ(catcher.faults.size(), 1);
+}
+
+TEST(ScriptedDialogs, AnAnswerOfAnotherKindIsAFaultAndStaysQueued) {
+    FaultCatcher catcher;
+    auto& d = Fakes().dialogs;
+    d.AnswerInput("text");
+    EXPECT_EQ(MsgBox("sure?", vbYesNo), vbNo);
+    EXPECT_EQ(catcher.faults.size(), 1);
+    EXPECT_TRUE(d.Unanswered());
+    EXPECT_EQ(InputBox("name?"), "text");
+    EXPECT_FALSE(d.Unanswered());
+}
+
+} // namespace
