@@ -1,0 +1,77 @@
+#include "platform/KeyLines.h"
+#include "platform/Platform.h"
+#include "platform/SerialLine.h"
+#include "platform/VbError.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/parport.h>
+#include <linux/ppdev.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace tylog {
+
+namespace {
+QString systemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+VbError deviceError(const QString& what, int err) {
+    return VbError(VbError::DeviceIO, QStringLiteral("%1: %2").arg(what, systemError(err)));
+}
+} // namespace
+
+void Out32(int address, std::uint8_t value) {
+    int port = 0;
+    ParallelRegister reg{};
+    if (!DecodeParallelAddress(address, &port, &reg))
+        throw VbError(VbError::DeviceIO,
+                      QStringLiteral("No parallel port register at I/O address &H%1").arg(QString::number(address, 16).toUpper()));
+    platform().keyLines->WriteParallel(port, reg, value);
+}
+
+SystemKeyLines::~SystemKeyLines() {
+    for (const auto& [port, fd] : parallelFds_) {
+        ::ioctl(fd, PPRELEASE);
+        ::close(fd);
+    }
+}
+
+void SystemKeyLines::SetLine(SerialLine& port, ModemLine line, bool on) {
+    const QString name = QStringLiteral("%1 %2").arg(port.PortName(), line == ModemLine::RTS ? "RTS" : "DTR");
+    const int fd = port.NativeHandle();
+    if (fd < 0) throw VbError(SerialLine::PortNotOpen, name + ": the port is not open");
+    int bits = line == ModemLine::RTS ? TIOCM_RTS : TIOCM_DTR;
+    if (::ioctl(fd, on ? TIOCMBIS : TIOCMBIC, &bits) == 0) return;
+    const int err = errno;
+    if (err == ENOTTY && !on) return; // no such line, so it is not keying anything
+    throw deviceError(name, err);
+}
+
+void SystemKeyLines::WriteParallel(int port, ParallelRegister reg, std::uint8_t value) {
+    auto it = parallelFds_.find(port);
+    if (it == parallelFds_.end()) {
+        const QString path = platform().ports->ParallelPath(port);
+        if (path.isEmpty())
+            throw VbError(VbError::DeviceIO, QStringLiteral("There is no parallel port %1").arg(port));
+        const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) throw deviceError(path, errno);
+        if (::ioctl(fd, PPCLAIM) != 0) {
+            const int err = errno;
+            ::close(fd);
+            throw deviceError(path, err);
+        }
+        it = parallelFds_.emplace(port, fd).first;
+    }
+    unsigned char byte = value;
+    if (::ioctl(it->second, reg == ParallelRegister::Data ? PPWDATA : PPWCONTROL, &byte) != 0) {
+        const int err = errno;
+        // Let the next write open the port afresh: the device may have gone and come back.
+        ::ioctl(it->second, PPRELEASE);
+        ::close(it->second);
+        parallelFds_.erase(it);
+        throw deviceError(platform().ports->ParallelPath(port), err);
+    }
+}
+
+} // namespace tylog
