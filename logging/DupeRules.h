@@ -26,10 +26,27 @@ struct DupeCheck {
 DupeCheck CheckDuplicate(const ContactLogData& log, const QString& call, const QString& band, const QString& mode,
                          const QString& typedCounty);
 
+// The in-state window's check: the own county sent is part of the key (a station worked again from
+// another own county is a new contact), and an empty St / Prv / Country is filled like the county,
+// from the first earlier contact of the call that has one.
+struct InStateDupeCheck {
+    QString county;    // the county compared
+    QString spc;       // the St / Prv / Country the entry ends with
+    int duplicate = 0; // the first record that makes the contact a duplicate; 0 when none
+};
+InStateDupeCheck CheckDuplicateInState(const ContactLogData& log, const QString& call, const QString& band,
+                                       const QString& mode, const QString& typedCounty, const QString& typedSpc,
+                                       const QString& ownCounty);
+
 // The partial-duplicate line: the calls logged on this band and mode that begin with `typed`, from the
 // oldest record on, each newer one put in front and followed by a blank, until the line is longer than
-// 100 characters.
-QString PartialDupes(const ContactLogData& log, const QString& band, const QString& mode, const QString& typed);
+// 100 characters. With sentCounty, only the contacts logged from that own county count.
+QString PartialDupes(const ContactLogData& log, const QString& band, const QString& mode, const QString& typed,
+                     const QString* sentCounty = nullptr);
+
+// The province abbreviation a Canadian call's first three characters stand for ("VE3" gives "ON");
+// "" for any other call.
+QString CanadianProvinceOfCall(const QString& call);
 
 // Whether a key typed in the call box starts the serial instead: a digit typed at the end (caret) of a
 // call longer than two characters that has, from its second character on, a digit that is not its last

@@ -1,9 +1,10 @@
-// The recent-contacts list of the out-of-state window and its commands: edit, delete, last 20 or all,
-// the partial-duplicate switch, column sort, copy to the clipboard.
+// The recent-contacts list of both logging windows and its commands: the start question, the list with
+// the next serial number, edit, delete, last 20 or all, the partial-duplicate switch, column sort, copy
+// to the clipboard. Each twin gives its row and its contact editor.
 #include "core/ProcessState.h"
-#include "logging/Outfrm.h"
+#include "logging/LoggingWindow.h"
+#include "logging/ScoreRules.h"
 #include "logstore/ContactLog.h"
-#include "logtools/DEEditOut.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/ValueFile.h"
@@ -20,7 +21,7 @@ void reportWriteFailure(const VbError& e) {
 }
 } // namespace
 
-void OutfrmWindow::wireRecentListAndArchive() {
+void LoggingWindow::wireRecentList() {
     cmdDelete.Click = [this] { cmdDelete_Click(); };
     cmdEdit.Click = [this] { cmdEdit_Click(); };
     cmdList.Click = [this] { cmdList_Click(); };
@@ -30,11 +31,9 @@ void OutfrmWindow::wireRecentListAndArchive() {
     ListView1.ColumnClick = [this](int c) { ListView1_ColumnClick(c); };
     ListView1.MouseUp = [this](int b, int s, double x, double y) { ListView1_MouseUp(b, s, x, y); };
     mnuCopyListtoClipboard.Click = [this] { mnuCopyListtoClipboard_Click(); };
-    mnuArchive.Click = [this] { mnuArchive_Click(); };
-    mnuRestore.Click = [this] { mnuRestore_Click(); };
 }
 
-int OutfrmWindow::SelectedRecord() const {
+int LoggingWindow::SelectedRecord() const {
     const int row = ListView1.SelectedRow();
     if (row < 0) return 0;
     double v = 0;
@@ -43,7 +42,7 @@ int OutfrmWindow::SelectedRecord() const {
     return k == v && k >= 1 && k <= ContactLog.Count ? static_cast<int>(k) : 0;
 }
 
-void OutfrmWindow::cmdDelete_Click() {
+void LoggingWindow::cmdDelete_Click() {
     const int k = SelectedRecord();
     if (k == 0) return; // nothing selected: nothing to delete
     const int answer = MsgBox("Are you sure?", vbYesNo, "Are you sure?");
@@ -63,13 +62,11 @@ void OutfrmWindow::cmdDelete_Click() {
     txtCall.SetFocus();
 }
 
-void OutfrmWindow::cmdEdit_Click() {
+void LoggingWindow::cmdEdit_Click() {
     const int k = SelectedRecord();
     if (k == 0) return; // nothing selected: nothing to edit
     Run.EditIndex = k;
-    DEEditOut().onDeleteDupe = [this] { cmdDelete_Click(); };
-    DEEditOut().Show(vb::vbModal);
-    if (auto* editor = vb::IfLoaded<DEEditOutWindow>()) vb::Unload(*editor);
+    OpenContactEditor();
     cmdEdit.setVisible(false);
     cmdDelete.setVisible(false);
     // Rewritten and reloaded however the editor was closed.
@@ -82,7 +79,7 @@ void OutfrmWindow::cmdEdit_Click() {
     txtCall.SetFocus();
 }
 
-void OutfrmWindow::cmdList_Click() {
+void LoggingWindow::cmdList_Click() {
     if (Run.ListAllContacts) {
         Run.ListAllContacts = false;
         cmdList.setCaption("Last 20");
@@ -94,7 +91,7 @@ void OutfrmWindow::cmdList_Click() {
     txtCall.SetFocus();
 }
 
-void OutfrmWindow::cmdDup_Click() {
+void LoggingWindow::cmdDup_Click() {
     lblDupe.setBackColor(DupeEmptyBackColor);
     if (Run.PartialDupeDisplay) {
         Run.PartialDupeDisplay = false;
@@ -106,20 +103,20 @@ void OutfrmWindow::cmdDup_Click() {
     txtCall.SetFocus();
 }
 
-void OutfrmWindow::ListView1_Click() {
+void LoggingWindow::ListView1_Click() {
     if (ListView1.ItemCount() < 1) return;
     cmdEdit.setVisible(true);
     cmdDelete.setVisible(true);
 }
 
-void OutfrmWindow::ListView1_LostFocus() { ListView1_Click(); }
+void LoggingWindow::ListView1_LostFocus() { ListView1_Click(); }
 
-void OutfrmWindow::ListView1_ColumnClick(int ColumnIndex) {
+void LoggingWindow::ListView1_ColumnClick(int ColumnIndex) {
     listed_.filled = false;
     ListView1.SortOnce(ColumnIndex - 1);
 }
 
-void OutfrmWindow::ListView1_MouseUp(int Button, int Shift, double X, double Y) {
+void LoggingWindow::ListView1_MouseUp(int Button, int Shift, double X, double Y) {
     (void)Shift;
     (void)X;
     (void)Y;
@@ -130,7 +127,7 @@ void OutfrmWindow::ListView1_MouseUp(int Button, int Shift, double X, double Y) 
     }
 }
 
-void OutfrmWindow::mnuCopyListtoClipboard_Click() {
+void LoggingWindow::mnuCopyListtoClipboard_Click() {
     try {
         platform().clipboard->Clear();
         const int columns = ListView1.ColumnCount();
@@ -142,6 +139,53 @@ void OutfrmWindow::mnuCopyListtoClipboard_Click() {
         platform().clipboard->SetText(text);
     } catch (const VbError&) {
     }
+}
+
+QStringList LoggingWindow::RecentRow(int record) const { return RecentContactRow(ContactLog, record); }
+
+void LoggingWindow::AskOpenExistingLog() {
+    const int answer = MsgBox("Do you want to continue an existing contest? (Yes opens your existing log, No erases any "
+                              "existing log and starts a new log.)",
+                              vbYesNo | vbQuestion, "Open existing log?");
+    if (answer != vbYes) NewLog();
+    cmdEdit.setVisible(false);
+    cmdDelete.setVisible(false);
+}
+
+void LoggingWindow::FillRecentContacts() {
+    const int count = ContactLog.Count;
+    const int first = Run.ListAllContacts ? 1 : (count < 20 ? 1 : count - 19);
+    if (!addNewestToList(count, first)) {
+        QList<QStringList> rows;
+        for (int i = count; i >= first; --i) rows.append(RecentRow(i));
+        ListView1.SetItems(rows);
+    }
+    listed_ = {true, ContactLog.Revision, count, first};
+    QString next = "1";
+    if (count >= 1) {
+        const QString last = ContactLog.Rec[static_cast<size_t>(count)].SerialSent;
+        double v = 0;
+        next = ParseNumber(last, &v) ? QString::number(static_cast<long long>(v) + 1) : QString::number(count + 1);
+    }
+    if (next.size() < 3) next = next.rightJustified(3, '0');
+    Label1.setCaption(next);
+}
+
+bool LoggingWindow::addNewestToList(int count, int first) {
+    // After a contact the list shows what it did, one row down (and once full, less its last row): the
+    // new row put in at the top moves the others instead of every cell being rewritten. Only when this
+    // window filled the list with the records before it, which have not changed since (the log's
+    // revision is the same), and no row is selected (a selected row stays where it is).
+    const int want = count - first + 1;
+    const int shown = ListView1.ItemCount();
+    if (!listed_.filled || listed_.revision != ContactLog.Revision || listed_.count != count - 1 || want < 1 ||
+        shown != listed_.count - listed_.first + 1 || shown < want - 1 || ListView1.SelectedRow() >= 0)
+        return false;
+    for (int r = 0; r < want - 1; ++r)
+        if (ListView1.ItemText(r) != QString::number(count - 1 - r)) return false;
+    ListView1.InsertItem(0, RecentRow(count));
+    while (ListView1.ItemCount() > want) ListView1.RemoveItem(ListView1.ItemCount() - 1);
+    return true;
 }
 
 } // namespace tylog
