@@ -32,9 +32,9 @@ struct Platform {
 };
 
 Platform& platform();
-// Installs the machine's services, keeps freed large blocks of memory for reuse, and turns the
-// application's quit and SIGTERM / SIGINT into orderly ends (OrderlyQuit); call it once the application
-// object exists.
+// Installs the machine's services, prepares the heap (freed large blocks kept, the first windows' pages
+// mapped in one call), and turns the application's quit and SIGTERM / SIGINT into orderly ends
+// (OrderlyQuit); call it once the application object exists.
 void InstallRealPlatform();
 
 } // namespace tylog
