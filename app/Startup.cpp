@@ -26,7 +26,7 @@ enum class Folder { Program, Data, Backup, Shared };
 // the files named here. A file the program comes to rewrite is one more row.
 struct RewrittenFile {
     Folder folder;
-    const char* name; // letter case ignored; wildcards allowed
+    const char* name; // letter case ignored; * and ? allowed
 };
 constexpr RewrittenFile kRewrittenFiles[] = {
     {Folder::Program, "log.txt"},

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <array>
 #include <cerrno>
@@ -257,37 +256,72 @@ QString UnusedFileName(const QString& folder, const QString& stem, const QString
     return path;
 }
 
+namespace {
+bool isAsciiLetterOrDigit(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+// The stem of "<stem><tail><six letters or digits>", or a null view when name has not that form.
+QStringView stemBefore(QStringView name, QStringView tail) {
+    constexpr qsizetype kLetters = 6;
+    const qsizetype stem = name.size() - tail.size() - kLetters;
+    if (stem < 1 || name.sliced(stem, tail.size()) != tail) return {};
+    for (QChar c : name.last(kLetters))
+        if (!isAsciiLetterOrDigit(c)) return {};
+    return name.first(stem);
+}
+
+// A file-name pattern with * (any run) and ? (any one character), letter case ignored. Plain string
+// work: compiling a regular expression per pattern cost more than the whole folder scan at start-up.
+bool matchesNoCase(QStringView pattern, QStringView name) {
+    qsizetype p = 0, n = 0, star = -1, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+            ++p;
+            ++n;
+        } else if (star >= 0) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    return p == pattern.size();
+}
+} // namespace
+
 StaleTemporaries RemoveStaleTemporaries(const QString& dir, const QStringList& names, const QString& moveTo) {
-    static const QRegularExpression ours(QStringLiteral("^(.+)") + QRegularExpression::escape(TemporaryMarker) +
-                                         QStringLiteral("[A-Za-z0-9]{6}$"));
-    static const QRegularExpression earlier(QStringLiteral("^(.+)\\.[A-Za-z0-9]{6}$"));
+    const QString marker = QString::fromLatin1(TemporaryMarker);
     const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden);
-    QList<QRegularExpression> targets;
     QStringList exact; // the letters an earlier version gave a target's temporary: the name it found
     for (const QString& n : names) {
-        targets.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(n),
-                                          QRegularExpression::CaseInsensitiveOption));
-        if (n.contains('*') || n.contains('?') || n.contains('[')) continue;
+        if (n.contains('*') || n.contains('?')) continue;
         exact << n;
         for (const QString& e : entries)
             if (e.compare(n, Qt::CaseInsensitive) == 0) exact << e;
     }
-    auto isTarget = [&](const QString& name) {
-        for (const QRegularExpression& t : targets)
-            if (t.match(name).hasMatch()) return true;
+    auto isTarget = [&](QStringView name) {
+        for (const QString& t : names)
+            if (matchesNoCase(t, name)) return true;
         return false;
     };
 
     StaleTemporaries done;
     for (const QString& e : entries) {
-        const QRegularExpressionMatch m = ours.match(e);
-        if (m.hasMatch()) {
-            if (isTarget(m.captured(1)) && QFile::remove(JoinPath(dir, e))) done.removed << e;
+        const QStringView ours = stemBefore(e, marker);
+        if (!ours.isNull()) {
+            if (isTarget(ours) && QFile::remove(JoinPath(dir, e))) done.removed << e;
             continue;
         }
         if (moveTo.isEmpty()) continue;
-        const QRegularExpressionMatch old = earlier.match(e);
-        if (!old.hasMatch() || !exact.contains(old.captured(1))) continue;
+        const QStringView earlier = stemBefore(e, u".");
+        if (earlier.isNull() || !exact.contains(earlier)) continue;
         if (QFile::rename(JoinPath(dir, e), UnusedFileName(moveTo, e, QString()))) done.moved << e;
     }
     return done;

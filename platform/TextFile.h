@@ -53,7 +53,7 @@ struct StaleTemporaries {
     QStringList moved;   // names that may be an operator's, moved into the folder given
 };
 // A rewrite killed before its rename leaves its temporary beside its target. Removes from dir the
-// temporaries ("<target>.~tylog-XXXXXX") of the targets names matches (wildcards allowed, letter case
+// temporaries ("<target>.~tylog-XXXXXX") of the targets names matches (* and ? allowed, letter case
 // ignored). With moveTo, it also looks for the form earlier versions gave their temporaries:
 // "<target>.XXXXXX", the target's name in exactly the letters it has in dir (or, with no such file,
 // those of names). An operator may have named a copy so ("log.txt.backup"), so such a file is never

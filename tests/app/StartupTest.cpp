@@ -206,6 +206,7 @@ TEST(Startup, RemovesOnlyTheProgramsOwnTemporariesAndMovesDoubtfulNamesIntoBacku
         {data, "WK.txt.~tylog-wk1234", Removed},
         {backup, "201309151432.log.~tylog-k3J9aa", Removed},
         {backup, "W9XYZ2013-09-15.log.~tylog-AAAAAA", Removed},
+        {backup, "OLD.LOG.~tylog-AAAAAA", Removed},
         {shared, "SharedUserPreferences.xml.~tylog-x1y2z3", Removed},
         // The form earlier versions used, in the target's own letters: perhaps the operator's.
         {prog, "log.txt.a1B2c3", Moved},
@@ -225,6 +226,8 @@ TEST(Startup, RemovesOnlyTheProgramsOwnTemporariesAndMovesDoubtfulNamesIntoBacku
         {backup, "201309151432.log.k3J9aa", Kept}, // already in BACKUP
         {data, "WK.txt.a1B2c3", Kept},                  // only the program folder held the earlier form
         {backup, "keep.txt.~tylog-AAAAAA", Kept},
+        {backup, "a.log.txt.~tylog-AAAAAA", Kept},
+        {backup, "a.lo.~tylog-AAAAAA", Kept},
         {shared, "SharedUserPreferences.xml.a1B2c3", Kept}, // other programs write here
         {shared, "Other.xml.~tylog-AAAAAA", Kept},
     };
