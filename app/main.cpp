@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "platform/Platform.h"
+#include "platform/Session.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -15,5 +16,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     tylog::InstallRealPlatform();
     tylog::RunStartup();
+    // A SIGTERM while the logo was up ended the logo's wait; the main loop would start afresh.
+    if (tylog::OrderlyQuit::Requested()) return 0;
     return app.exec();
 }

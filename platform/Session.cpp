@@ -106,6 +106,7 @@ int UnkeyRuns() { return registry().runs; }
 
 namespace {
 int signalPipe[2] = {-1, -1};
+bool quitRequested = false;
 
 void onSignal(int sig) {
     const char byte = static_cast<char>(sig);
@@ -122,6 +123,7 @@ struct OrderlyQuit::Impl {
 };
 
 OrderlyQuit::OrderlyQuit() : impl_(new Impl) {
+    quitRequested = false;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
     impl_->aboutToQuit = QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { UnkeyEverything(); });
@@ -133,6 +135,7 @@ OrderlyQuit::OrderlyQuit() : impl_(new Impl) {
         while (::read(signalPipe[0], &sig, 1) > 0) {
         }
         UnkeyEverything();
+        quitRequested = true;
         // A second signal ends the run at once: the first one's quit cannot end a modal wait that
         // started before the main event loop.
         if (impl->quitting) std::_Exit(128 + sig);
@@ -147,6 +150,8 @@ OrderlyQuit::OrderlyQuit() : impl_(new Impl) {
     ::sigaction(SIGTERM, &sa, &impl_->oldTerm);
     ::sigaction(SIGINT, &sa, &impl_->oldInt);
 }
+
+bool OrderlyQuit::Requested() { return quitRequested; }
 
 OrderlyQuit::~OrderlyQuit() {
     if (impl_->installed) {

@@ -69,6 +69,9 @@ class OrderlyQuit {
 public:
     OrderlyQuit();
     ~OrderlyQuit();
+    // Whether a signal has asked the run to end. One that comes during a modal wait before the main
+    // event loop ends only that wait: the start-up asks this before it starts the main loop.
+    static bool Requested();
     OrderlyQuit(const OrderlyQuit&) = delete;
     OrderlyQuit& operator=(const OrderlyQuit&) = delete;
 

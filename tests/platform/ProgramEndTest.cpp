@@ -5,6 +5,7 @@
 #include "platform/testing/Fakes.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -109,6 +110,16 @@ TEST(ProgramEnd, TermAndIntSignalsBecomeAnOrderlyQuit) {
         ::sigaction(sig, nullptr, &after);
         EXPECT_EQ(after.sa_handler, before.sa_handler); // Ctrl+C ends the tests again
     }
+}
+
+TEST(ProgramEnd, ASignalDuringAModalWaitBeforeTheMainLoopIsKept) {
+    OrderlyQuit orderly;
+    EXPECT_FALSE(OrderlyQuit::Requested());
+    QEventLoop modal; // a window's modal wait before the main loop: the signal ends only this
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    QTimer::singleShot(5000, &modal, [&] { modal.exit(-1); });
+    EXPECT_EQ(modal.exec(), 0);
+    EXPECT_TRUE(OrderlyQuit::Requested());
 }
 
 } // namespace
