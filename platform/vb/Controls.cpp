@@ -196,7 +196,9 @@ namespace {
 // box's frame as a plain rectangle, in the highlight colour while the box has the focus, and a frame
 // control's box as one plain line (the style's own are antialiased rounded outlines, which every box
 // emptied or typed into strokes again, after each contact all of the entry line's, and which a
-// window's first frame strokes around every frame); and a list's scroll bars in pieces (below).
+// window's first frame strokes around every frame); and a list's scroll bars and header sections as a
+// few fills (the style's gradients and outlines cost more than a list's rows, and Qt's raster engine
+// handed its long lines to its thread pool).
 class PlainControlStyle : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* p,
@@ -233,47 +235,23 @@ public:
         p->fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), line);
         p->fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), line);
     }
-    // Qt's raster engine hands every fill of 96 spans or more to its thread pool, a one-pixel line as
-    // much as a gradient: a list's scroll bar, a few pixels across and a hundred or more long (the
-    // style draws a horizontal one turned, so its length is its spans too), woke the pool's threads for
-    // each of the dozen fills and lines it is drawn with, and the wake-ups cost far more than the
-    // pixels. It is drawn in pieces shorter than that along its length, each into one small image kept
-    // for the purpose (the style sets clips of its own, so a clip would not hold it; a kept image keeps
-    // its paint engine) and put in its place.
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* p,
                             const QWidget* widget) const override {
-        constexpr int kPiece = 64;
-        const QRect r = option->rect;
-        const bool across = r.width() > r.height();
-        const int length = across ? r.width() : r.height();
-        const int thickness = across ? r.height() : r.width();
-        if (control != CC_ScrollBar || length <= kPiece || thickness > kPiece || !p->device() ||
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar || p->testRenderHint(QPainter::Antialiasing) ||
             p->transform().type() > QTransform::TxTranslate) {
             QProxyStyle::drawComplexControl(control, option, p, widget);
             return;
         }
-        const qreal ratio = p->device()->devicePixelRatioF();
-        if (piece_.isNull() || piece_.devicePixelRatio() != ratio) {
-            piece_ = QImage(QSize(kPiece, kPiece) * ratio, QImage::Format_ARGB32_Premultiplied);
-            piece_.setDevicePixelRatio(ratio);
+        drawPlainScrollBar(*bar, p, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                     const QWidget* widget) const override {
+        if (element == CE_HeaderSection && !p->testRenderHint(QPainter::Antialiasing)) {
+            bevel(p, option->rect, option->palette, option->state & State_Sunken);
+            return;
         }
-        for (int at = 0; at < length; at += kPiece) {
-            const QRect piece = across ? QRect(r.left() + at, r.top(), std::min(kPiece, length - at), r.height())
-                                       : QRect(r.left(), r.top() + at, r.width(), std::min(kPiece, length - at));
-            const QRect source(QPoint(0, 0), piece.size() * ratio);
-            {
-                QPainter ip(&piece_);
-                ip.setCompositionMode(QPainter::CompositionMode_Source);
-                ip.fillRect(QRect(QPoint(0, 0), piece.size()), Qt::transparent);
-                ip.setCompositionMode(QPainter::CompositionMode_SourceOver);
-                ip.setRenderHints(p->renderHints());
-                ip.setFont(p->font());
-                ip.setClipRect(QRect(QPoint(0, 0), piece.size()));
-                ip.translate(-piece.topLeft());
-                QProxyStyle::drawComplexControl(control, option, &ip, widget);
-            }
-            p->drawImage(piece, piece_, source);
-        }
+        QProxyStyle::drawControl(element, option, p, widget);
     }
     static PlainControlStyle* Instance() {
         // One for the run, with the application as its parent; its base is the application's style.
@@ -286,7 +264,56 @@ public:
     }
 
 private:
-    mutable QImage piece_; // the scroll bars' piece, kept with its paint engine
+    // A raised face: the light edge above and to the left, the dark one below and to the right.
+    static void bevel(QPainter* p, const QRect& r, const QPalette& pal, bool sunken) {
+        if (sunken) {
+            p->fillRect(r, pal.color(QPalette::Dark));
+            p->fillRect(r.adjusted(1, 1, -1, -1), pal.color(QPalette::Button));
+            return;
+        }
+        p->fillRect(r, pal.color(QPalette::Shadow));
+        p->fillRect(r.adjusted(0, 0, -1, -1), pal.color(QPalette::Light));
+        p->fillRect(r.adjusted(1, 1, -1, -1), pal.color(QPalette::Dark));
+        p->fillRect(r.adjusted(1, 1, -2, -2), pal.color(QPalette::Button));
+    }
+    // A solid triangle pointing along the arrow's way, in rows of fills.
+    static void arrow(QPainter* p, const QRect& r, Qt::ArrowType way, const QColor& color, int shift) {
+        const int side = std::min(r.width(), r.height());
+        const int rows = std::max(2, side / 3);
+        const QPoint c = r.center() + QPoint(shift, shift);
+        for (int i = 0; i < rows; ++i) { // row i, from the tip, is 2i + 1 long
+            switch (way) {
+            case Qt::UpArrow: p->fillRect(c.x() - i, c.y() - rows / 2 + i, 2 * i + 1, 1, color); break;
+            case Qt::DownArrow: p->fillRect(c.x() - i, c.y() + rows / 2 - i, 2 * i + 1, 1, color); break;
+            case Qt::LeftArrow: p->fillRect(c.x() - rows / 2 + i, c.y() - i, 1, 2 * i + 1, color); break;
+            default: p->fillRect(c.x() + rows / 2 - i, c.y() - i, 1, 2 * i + 1, color); break;
+            }
+        }
+    }
+    void drawPlainScrollBar(const QStyleOptionSlider& o, QPainter* p, const QWidget* widget) const {
+        const QPalette& pal = o.palette;
+        const bool across = o.orientation == Qt::Horizontal;
+        const bool enabled = o.state & State_Enabled;
+        const auto rect = [&](SubControl sc) { return subControlRect(CC_ScrollBar, &o, sc, widget); };
+        const auto pressed = [&](SubControl sc) { return (o.activeSubControls & sc) && (o.state & State_Sunken); };
+        const QColor face = pal.color(QPalette::Button), light = pal.color(QPalette::Light);
+        p->fillRect(o.rect, QColor((face.red() + light.red()) / 2, (face.green() + light.green()) / 2,
+                                   (face.blue() + light.blue()) / 2)); // the track, between face and light
+        for (SubControl page : {SC_ScrollBarSubPage, SC_ScrollBarAddPage})
+            if (pressed(page)) p->fillRect(rect(page), pal.color(QPalette::Dark));
+        const QColor ink = pal.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText);
+        const struct { SubControl sc; Qt::ArrowType way; } buttons[] = {
+            {SC_ScrollBarSubLine, across ? Qt::LeftArrow : Qt::UpArrow},
+            {SC_ScrollBarAddLine, across ? Qt::RightArrow : Qt::DownArrow}};
+        for (const auto& b : buttons) {
+            const QRect r = rect(b.sc);
+            if (r.isEmpty()) continue;
+            bevel(p, r, pal, pressed(b.sc));
+            arrow(p, r, b.way, ink, pressed(b.sc) ? 1 : 0);
+        }
+        const QRect handle = rect(SC_ScrollBarSlider);
+        if (enabled && o.maximum > o.minimum && !handle.isEmpty()) bevel(p, handle, pal, false);
+    }
 };
 
 } // namespace
@@ -1106,6 +1133,7 @@ ListView::ListView(Form& form, const QString& name, Control* container, int inde
         header->setStretchLastSection(own->stretchLastSection());
         header->setDefaultAlignment(own->defaultAlignment());
         header->setSectionsClickable(own->sectionsClickable());
+        header->setStyle(PlainControlStyle::Instance());
         t->setHeader(header);
     }
     t->setRootIsDecorated(false);

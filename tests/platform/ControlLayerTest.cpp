@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -1592,7 +1593,9 @@ TEST(ControlLooks, ATextBoxIsFramedByOnePlainLine) {
 // A list's scroll bars are drawn in pieces (so that the raster engine does not hand each of their
 // fills to its threads): what shows is what the style draws in one piece, but for the rounding of a
 // blended pixel.
-TEST(ControlLooks, AListsScrollBarsLookAsTheStyleDrawsThem) {
+TEST(ControlLooks, AListsScrollBarsAreDrawnPlainlyWhereTheStylePlacesTheirParts) {
+    // Drawn with plain fills (the style's gradients and outlines cost more than a list's rows), but
+    // each part where the style's own hit test finds it, so a click lands on what it shows.
     TestForm f;
     vb::ListBox list{f, "List"};
     list.Move(120, 120, 1500, 4000);
@@ -1603,23 +1606,39 @@ TEST(ControlLooks, AListsScrollBarsLookAsTheStyleDrawsThem) {
     for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()}) {
         SCOPED_TRACE(bar->orientation() == Qt::Vertical ? "vertical" : "horizontal");
         ASSERT_TRUE(bar->isVisible());
-        ASSERT_GT(std::max(bar->width(), bar->height()), 64); // more than one piece
         ASSERT_NE(bar->style(), QApplication::style());
         bar->setValue(bar->maximum() / 3);
-        const QImage pieces = bar->grab().toImage();
-        QStyle* own = bar->style();
-        bar->setStyle(QApplication::style());
-        const QImage whole = bar->grab().toImage();
-        bar->setStyle(own);
-        ASSERT_EQ(pieces.size(), whole.size());
-        int off = 0;
-        for (int y = 0; y < whole.height(); ++y)
-            for (int x = 0; x < whole.width(); ++x) {
-                const QRgb a = pieces.pixel(x, y), b = whole.pixel(x, y);
-                off += std::abs(qRed(a) - qRed(b)) > 2 || std::abs(qGreen(a) - qGreen(b)) > 2 ||
-                       std::abs(qBlue(a) - qBlue(b)) > 2 || qAlpha(a) != qAlpha(b);
-            }
-        EXPECT_EQ(off, 0);
+        const QImage shown = bar->grab().toImage();
+        QStyleOptionSlider o;
+        o.initFrom(bar);
+        o.orientation = bar->orientation();
+        o.minimum = bar->minimum();
+        o.maximum = bar->maximum();
+        o.sliderPosition = o.sliderValue = bar->value();
+        o.singleStep = bar->singleStep();
+        o.pageStep = bar->pageStep();
+        o.subControls = QStyle::SC_All;
+        const auto place = [&](QStyle::SubControl sc) {
+            return bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, sc, bar);
+        };
+        const auto at = [&](QPoint p) { return QColor(shown.pixel(p)).rgb(); };
+        const QPalette& pal = bar->palette();
+        const QRect handle = place(QStyle::SC_ScrollBarSlider);
+        ASSERT_FALSE(handle.isEmpty());
+        EXPECT_EQ(bar->style()->hitTestComplexControl(QStyle::CC_ScrollBar, &o, handle.center(), bar),
+                  QStyle::SC_ScrollBarSlider);
+        EXPECT_EQ(at(handle.center()), pal.color(QPalette::Button).rgb());
+        EXPECT_EQ(at(handle.topLeft()), pal.color(QPalette::Light).rgb());
+        EXPECT_EQ(at(handle.bottomRight()), pal.color(QPalette::Shadow).rgb());
+        const QColor track = at(place(QStyle::SC_ScrollBarAddPage).center());
+        EXPECT_NE(track, pal.color(QPalette::Button).rgb());
+        EXPECT_GT(track.lightness(), pal.color(QPalette::Button).lightness());
+        for (QStyle::SubControl arrow : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
+            const QRect r = place(arrow);
+            ASSERT_FALSE(r.isEmpty());
+            EXPECT_EQ(at(r.center()), pal.color(QPalette::ButtonText).rgb());
+            EXPECT_EQ(at(r.topLeft() + QPoint(2, 2)), pal.color(QPalette::Button).rgb());
+        }
     }
 }
 
