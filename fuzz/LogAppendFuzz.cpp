@@ -1,5 +1,6 @@
 // The append and reload round trip: whatever a log that loads ends with, a contact appended to it
-// loads as one record more, the records before it unchanged; and so does the next one.
+// loads as one record more, the records before it unchanged, the log's keys naming its texts; and so
+// does the next one.
 // Input: the log's bytes, then the 20 fields of the contact, separated by 0x1F.
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/LogFuzz.h"
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(ContactLog.Count == before + added);
         for (int i = 1; i <= before; ++i) FUZZ_CHECK(fuzz::SameRecord(ContactLog.Rec[i], loaded[i - 1]));
         for (int i = before + 1; i <= before + added; ++i) FUZZ_CHECK(LogLine(ContactLog.Rec[i]) == LogLine(r));
+        FUZZ_CHECK(fuzz::KeysNameTheTexts());
     }
     FUZZ_CHECK(fuzz::ReadFile("log.txt").startsWith(fuzz::LogContent(pieces[0])));
     return 0;

@@ -1,7 +1,10 @@
 #pragma once
 // What the log targets share: records compared field by field, and the reference reading of a log.
 #include "logstore/ContactLog.h"
+#include "logstore/LogKeys.h"
 #include "platform/ValueFile.h"
+
+#include <QHash>
 
 #include <vector>
 
@@ -43,6 +46,29 @@ inline std::vector<ContactRecord> ReferenceRecords(const QByteArray& bytes) {
         out.push_back(c);
     }
     return out;
+}
+
+// Whether the log's keys name its records' texts: each field's number stands for its text without
+// regard to case (-1 for an empty one), one number for each such text; the mobile mark follows the call.
+inline bool KeysNameTheTexts() {
+    const LogKeys& keys = KeysOf(ContactLog);
+    const auto text = [](const ContactRecord& r, KeyField f) -> const QString& {
+        return f == KeyField::Spc ? r.Spc : f == KeyField::County ? r.County : f == KeyField::Band ? r.Band : r.Mode;
+    };
+    for (KeyField f : {KeyField::Spc, KeyField::County, KeyField::Band, KeyField::Mode}) {
+        QHash<QString, int> numbers;
+        for (int i = 1; i <= ContactLog.Count; ++i) {
+            const QString folded = text(ContactLog.Rec[i], f).toCaseFolded();
+            const int n = keys.Of(i).Of(f);
+            if (folded.isEmpty() != (n < 0)) return false;
+            if (n < 0) continue;
+            if (keys.Texts(f)[n].toCaseFolded() != folded || numbers.value(folded, n) != n) return false;
+            numbers.insert(folded, n);
+        }
+    }
+    for (int i = 1; i <= ContactLog.Count; ++i)
+        if (keys.Of(i).mobileCall != CallHoldsMobile(ContactLog.Rec[i].Call)) return false;
+    return true;
 }
 
 } // namespace tylog::fuzz

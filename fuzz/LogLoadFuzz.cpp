@@ -1,7 +1,7 @@
 // The log loader: it reads what the plain value reader reads (up to the end marks after the last
 // record), it and the restore check take the same files, a failed load leaves the file alone (a cut
 // last line is not set aside unless the operator says so), and a loaded log saved and loaded again is
-// the same log.
+// the same log; the log's keys name its texts throughout.
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/LogFuzz.h"
 #include "core/ProcessState.h"
@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<ContactRecord> reference = fuzz::ReferenceRecords(bytes);
     FUZZ_CHECK(static_cast<int>(reference.size()) == ContactLog.Count);
     for (int i = 1; i <= ContactLog.Count; ++i) FUZZ_CHECK(fuzz::SameRecord(ContactLog.Rec[i], reference[i - 1]));
+    FUZZ_CHECK(fuzz::KeysNameTheTexts());
 
     std::vector<QByteArray> lines;
     for (int i = 1; i <= ContactLog.Count; ++i) lines.push_back(LogLine(ContactLog.Rec[i]));
@@ -49,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(LoadLog());
     FUZZ_CHECK(ContactLog.Count == static_cast<int>(lines.size()));
     for (int i = 1; i <= ContactLog.Count; ++i) FUZZ_CHECK(LogLine(ContactLog.Rec[i]) == lines[i - 1]);
+    FUZZ_CHECK(fuzz::KeysNameTheTexts());
     SaveLog();
     FUZZ_CHECK(fuzz::ReadFile("log.txt") == saved);
     return 0;

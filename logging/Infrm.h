@@ -136,7 +136,7 @@ protected:
     vb::TextBox& boxAfterSerial() override { return txtCntry; }
     void serialLetterKey(int& KeyAscii) override;
     const QString* partialDupeOwnCounty() const override { return &Station.CurrentCounty; }
-    bool hostStateContact(const ContactRecord& r) const override;
+    bool mobileOnlyHostState() const override { return true; }
     void countMultipliers(const ContactRecord& r) override;
     CountyListView countyListView() override {
         return {List2, List3, lblStation[8], "Cnty Wkd - ", lblStation[7], "Cnty Rem - "};

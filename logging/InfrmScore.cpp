@@ -7,6 +7,7 @@
 #include "logging/MultiplierRules.h"
 #include "logging/ScoreRules.h"
 #include "logstore/ContactLog.h"
+#include "logstore/LogKeys.h"
 #include "platform/VbError.h"
 
 namespace tylog {
@@ -34,8 +35,6 @@ void InfrmWindow::ReloadAndRescore() {
         ReportRescoreFailureAndEnd();
     }
 }
-
-bool InfrmWindow::hostStateContact(const ContactRecord& r) const { return SameNoCase(r.Spc, u"TY"); }
 
 void InfrmWindow::countMultipliers(const ContactRecord& r) {
     if (!r.County.isEmpty()) AddWorkedCounty();
@@ -74,12 +73,18 @@ void InfrmWindow::MarkSectionWorked() {
 }
 
 void InfrmWindow::MarkSectionsFromLog() {
+    // Each St / Prv / Country the log holds, once whatever its letter case, is a state or province of
+    // the grid when it is shorter than four characters and not the host state.
+    const LogKeys& keys = KeysOf(ContactLog);
+    const QStringList& entries = keys.Texts(KeyField::Spc);
+    std::vector<char> held(static_cast<size_t>(entries.size()), 0);
+    for (int i = 1; i <= ContactLog.Count; ++i)
+        if (const int spc = keys.Of(i).Of(KeyField::Spc); spc >= 0) held[static_cast<size_t>(spc)] = 1;
     const SectionIndex sections(SectionTable);
-    for (int i = 1; i <= ContactLog.Count; ++i) {
-        const QString& spc = ContactLog.Rec[static_cast<size_t>(i)].Spc;
-        if (spc.size() >= 4 || SameNoCase(spc, u"TY")) continue;
-        const int row = sections.RowOf(spc);
-        if (row > 0) Run.MultiplierGrid[1][static_cast<size_t>(row)] = 1;
+    for (qsizetype n = 0; n < entries.size(); ++n) {
+        const QString& spc = entries[n];
+        if (!held[static_cast<size_t>(n)] || spc.size() >= 4 || IsHostStateEntry(spc)) continue;
+        if (const int row = sections.RowOf(spc); row > 0) Run.MultiplierGrid[1][static_cast<size_t>(row)] = 1;
     }
 }
 

@@ -146,7 +146,7 @@ void LoggingWindow::ShowStoredContact() {
     SetBackColorIfNew(lblDupe, DupeEmptyBackColor);
     lblDupe.setCaption(QString());
     ScoreCounts c{Run.QsoPoints, Run.PhoneContactCount, Run.CWContactCount, Run.DigitalContactCount};
-    AddContactPoints(c, r.Mode, r.Call, hostStateContact(r));
+    AddContactPoints(c, r.Mode, r.Call, !mobileOnlyHostState() || IsHostStateEntry(r.Spc));
     Run.QsoPoints = c.QsoPoints;
     Run.PhoneContactCount = c.PhoneContactCount;
     Run.CWContactCount = c.CWContactCount;
@@ -192,10 +192,7 @@ void LoggingWindow::AddWorkedCounty() {
 void LoggingWindow::RecountScore() {
     ScoreCounts c;
     c.QsoPoints = Run.QsoPoints;
-    for (int i = 1; i <= ContactLog.Count; ++i) {
-        const ContactRecord& r = ContactLog.Rec[static_cast<size_t>(i)];
-        AddContactPoints(c, r.Mode, r.Call, hostStateContact(r));
-    }
+    AddLogPoints(c, ContactLog, mobileOnlyHostState());
     Run.QsoPoints = c.QsoPoints;
     Run.PhoneContactCount = c.PhoneContactCount;
     Run.CWContactCount = c.CWContactCount;

@@ -398,8 +398,9 @@ protected:
     void digitStartsSerial(int& KeyAscii);
     // Without the Time On clock running, every key of the call box says so.
     void askForTimeOn();
-    // Whether a record counts as a host-state station for its points.
-    virtual bool hostStateContact(const ContactRecord& r) const = 0;
+    // Whether only host-state contacts are worth a mobile's points (the in-state window's rule; the
+    // out-of-state window works host-state stations only).
+    virtual bool mobileOnlyHostState() const = 0;
     // The newest record into the twin's multiplier lists.
     virtual void countMultipliers(const ContactRecord& r) = 0;
     void wireEntryLine();

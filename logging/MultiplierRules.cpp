@@ -3,9 +3,9 @@
 #include "logging/DupeRules.h"
 #include "logstore/ContactLog.h"
 #include "logstore/CountyTable.h"
+#include "logstore/LogKeys.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <vector>
@@ -71,38 +71,6 @@ int DXBandIndex(const QString& band) {
     }
 }
 
-namespace {
-// Numbers for the DX countries of a log, one per country whatever its letter case; a text met before
-// is found by its exact text, so each distinct spelling is folded once.
-class DXCountryIds {
-public:
-    // The country's number, or -1 when the entry is no DX country.
-    int IdOf(const QString& spc) {
-        auto it = byText_.constFind(spc);
-        if (it != byText_.cend()) return it.value();
-        int id = -1;
-        if (CountsAsDX(spc)) {
-            const QString folded = spc.toCaseFolded();
-            auto f = byFolded_.constFind(folded);
-            if (f != byFolded_.cend()) {
-                id = f.value();
-            } else {
-                id = static_cast<int>(firstSpelling_.size());
-                byFolded_.insert(folded, id);
-                firstSpelling_ << spc;
-            }
-        }
-        byText_.insert(spc, id);
-        return id;
-    }
-    int Count() const { return static_cast<int>(firstSpelling_.size()); }
-
-private:
-    QHash<QString, int> byText_, byFolded_;
-    QStringList firstSpelling_;
-};
-} // namespace
-
 bool IsNewDX(const QString& spc, const QString& band, const DXWorkedLists& lists, const DXWorkedCounts& counts) {
     if (!CountsAsDX(spc)) return false;
     const int k = DXBandIndex(band);
@@ -115,25 +83,28 @@ bool IsNewDX(const QString& spc, const QString& band, const DXWorkedLists& lists
 }
 
 void FillDXWorkedLists(const ContactLogData& log, DXWorkedLists& lists, DXWorkedCounts& counts) {
-    DXCountryIds ids;
+    // Which St / Prv / Country numbers are DX countries and which band numbers have a list, decided
+    // once each; then each record's numbers.
+    const LogKeys& keys = KeysOf(log);
+    std::vector<char> dx;
+    for (const QString& spc : keys.Texts(KeyField::Spc)) dx.push_back(CountsAsDX(spc));
+    std::vector<int> bandList;
+    for (const QString& band : keys.Texts(KeyField::Band)) bandList.push_back(DXBandIndex(band));
     std::array<std::vector<char>, 8> seen;
     for (int k = 1; k <= 7; ++k) {
         lists[static_cast<size_t>(k)] = QStringList{QString()};
         counts[static_cast<size_t>(k)] = 0;
+        seen[static_cast<size_t>(k)].assign(dx.size(), 0);
     }
     for (int i = 1; i <= log.Count; ++i) {
-        const ContactRecord& r = log.Rec[static_cast<size_t>(i)];
-        if (r.Spc.size() <= 3) continue;
-        const int k = DXBandIndex(r.Band);
-        if (k == 0) continue;
-        const int id = ids.IdOf(r.Spc);
-        if (id < 0) continue;
-        std::vector<char>& band = seen[static_cast<size_t>(k)];
-        if (band.size() <= static_cast<size_t>(id)) band.resize(static_cast<size_t>(ids.Count()), 0);
-        if (band[static_cast<size_t>(id)]) continue;
-        band[static_cast<size_t>(id)] = 1;
-        lists[static_cast<size_t>(k)].append(r.Spc);
-        counts[static_cast<size_t>(k)] += 1;
+        const ContactKeys& key = keys.Of(i);
+        const int spc = key.Of(KeyField::Spc), band = key.Of(KeyField::Band);
+        if (spc < 0 || band < 0 || !dx[static_cast<size_t>(spc)]) continue;
+        const auto k = static_cast<size_t>(bandList[static_cast<size_t>(band)]);
+        if (k == 0 || seen[k][static_cast<size_t>(spc)]) continue;
+        seen[k][static_cast<size_t>(spc)] = 1;
+        lists[k].append(log.Rec[static_cast<size_t>(i)].Spc);
+        counts[k] += 1;
     }
 }
 
@@ -143,47 +114,41 @@ void SortNoCase(QStringList& items) {
 }
 
 QStringList WorkedDXCountries(const ContactLogData& log) {
-    DXCountryIds ids;
+    const LogKeys& keys = KeysOf(log);
+    std::vector<char> dx; // 1: a DX country not met yet; 0: no DX country, or met
+    for (const QString& spc : keys.Texts(KeyField::Spc)) dx.push_back(CountsAsDX(spc));
     QStringList out;
-    std::vector<char> seen;
     for (int i = 1; i <= log.Count; ++i) {
-        const QString& spc = log.Rec[static_cast<size_t>(i)].Spc;
-        if (spc.size() <= 3) continue;
-        const int id = ids.IdOf(spc);
-        if (id < 0) continue;
-        if (seen.size() <= static_cast<size_t>(id)) seen.resize(static_cast<size_t>(ids.Count()), 0);
-        if (seen[static_cast<size_t>(id)]) continue;
-        seen[static_cast<size_t>(id)] = 1;
-        out << spc;
+        const int spc = keys.Of(i).Of(KeyField::Spc);
+        if (spc < 0 || !dx[static_cast<size_t>(spc)]) continue;
+        dx[static_cast<size_t>(spc)] = 0;
+        out << log.Rec[static_cast<size_t>(i)].Spc;
     }
     SortNoCase(out);
     return out;
 }
 
 CountyLists CountiesWorkedAndToGo(const ContactLogData& log) {
-    // A reload runs this over the whole log: each record keeps the table row of its county, so a county
-    // of the table is told by its row and only a county the table does not have is compared as text.
-    const int rows = static_cast<int>(CountyTable.Count);
-    std::vector<char> worked(static_cast<size_t>(rows) + 1, 0);
-    QSet<QString> others;
+    // Each county once, told by its number, as first spelled; each is worked off the table at the
+    // first row of its name.
+    const LogKeys& keys = KeysOf(log);
     CountyLists out;
+    std::vector<char> met(static_cast<size_t>(keys.Texts(KeyField::County).size()), 0);
     for (int i = 1; i <= log.Count; ++i) {
-        const ContactRecord& r = log.Rec[static_cast<size_t>(i)];
-        if (r.County.isEmpty()) continue;
-        const int row = ContactCountyRow(r);
-        if (row > 0) {
-            if (worked[static_cast<size_t>(row)]) continue;
-            worked[static_cast<size_t>(row)] = 1;
-        } else {
-            const QString key = r.County.toCaseFolded();
-            if (others.contains(key)) continue;
-            others.insert(key);
-        }
-        out.worked << r.County;
+        const int county = keys.Of(i).Of(KeyField::County);
+        if (county < 0 || met[static_cast<size_t>(county)]) continue;
+        met[static_cast<size_t>(county)] = 1;
+        out.worked << log.Rec[static_cast<size_t>(i)].County;
     }
-    for (int row = 1; row <= rows; ++row) {
+    const int rows = static_cast<int>(CountyTable.Count);
+    QHash<QString, int> firstRow;
+    firstRow.reserve(rows);
+    for (int row = rows; row >= 1; --row) firstRow.insert(CountyTable.Name[static_cast<size_t>(row)].toCaseFolded(), row);
+    std::vector<char> worked(static_cast<size_t>(rows) + 1, 0);
+    for (const QString& county : std::as_const(out.worked))
+        worked[static_cast<size_t>(firstRow.value(county.toCaseFolded()))] = 1;
+    for (int row = 1; row <= rows; ++row)
         if (!worked[static_cast<size_t>(row)]) out.toWork << CountyTable.Name[static_cast<size_t>(row)];
-    }
     return out;
 }
 

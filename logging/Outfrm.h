@@ -53,7 +53,7 @@ protected:
     vb::TextBox& boxAfterSerial() override { return txtSec; }
     void serialLetterKey(int& KeyAscii) override { txtSec_KeyPress(KeyAscii); }
     void txtSec_KeyPress(int& KeyAscii) override;
-    bool hostStateContact(const ContactRecord&) const override { return true; }
+    bool mobileOnlyHostState() const override { return false; }
     void countMultipliers(const ContactRecord&) override { AddWorkedCounty(); }
     CountyListView countyListView() override {
         return {List2, List1, lblStation[5], "Counties Worked - ", lblStation[7], "Counties To Go - "};

@@ -1,31 +1,58 @@
 #include "logging/ScoreRules.h"
 #include "logstore/ContactLog.h"
+#include "logstore/LogKeys.h"
 
 #include <cmath>
+#include <vector>
 
 namespace tylog {
 
 namespace {
-// Whether mode is the two letters a, b (capitals) in either case. Runs for every contact of every
-// reload, so no general case-blind compare; no letter outside ASCII folds to these.
-bool isMode(const QString& mode, char16_t a, char16_t b) {
-    if (mode.size() != 2) return false;
-    const char16_t x = mode[0].unicode(), y = mode[1].unicode();
+// Whether text is the two letters a, b (capitals) in either case; no letter outside ASCII folds to
+// these.
+bool isLetters(const QString& text, char16_t a, char16_t b) {
+    if (text.size() != 2) return false;
+    const char16_t x = text[0].unicode(), y = text[1].unicode();
     return (x == a || x == a + 32) && (y == b || y == b + 32);
 }
-} // namespace
 
-void AddContactPoints(ScoreCounts& c, const QString& mode, const QString& call, bool mobileQualifies) {
-    const bool mobile = mobileQualifies && call.contains(QLatin1Char('/')) &&
-                        call.contains(QLatin1String("/M"), Qt::CaseInsensitive);
-    if (isMode(mode, u'P', u'H')) {
+void countPoints(ScoreCounts& c, ModeKind mode, bool mobile) {
+    if (mode == ModeKind::Phone) {
         c.QsoPoints += mobile ? 3 : 1;
         c.PhoneContactCount += 1;
         return;
     }
     c.QsoPoints += mobile ? 3 : 2;
-    if (isMode(mode, u'C', u'W')) c.CWContactCount += 1;
+    if (mode == ModeKind::CW) c.CWContactCount += 1;
     else c.DigitalContactCount += 1;
+}
+} // namespace
+
+ModeKind ModeKindOf(const QString& mode) {
+    if (isLetters(mode, u'P', u'H')) return ModeKind::Phone;
+    if (isLetters(mode, u'C', u'W')) return ModeKind::CW;
+    return ModeKind::Digital;
+}
+
+bool IsHostStateEntry(const QString& spc) { return isLetters(spc, u'T', u'Y'); }
+
+void AddContactPoints(ScoreCounts& c, const QString& mode, const QString& call, bool mobileQualifies) {
+    countPoints(c, ModeKindOf(mode), mobileQualifies && CallHoldsMobile(call));
+}
+
+void AddLogPoints(ScoreCounts& c, const ContactLogData& log, bool mobileOnlyHostState) {
+    // Decided once for each distinct mode and St / Prv / Country; then a few bytes a record.
+    const LogKeys& keys = KeysOf(log);
+    std::vector<ModeKind> modes;
+    for (const QString& mode : keys.Texts(KeyField::Mode)) modes.push_back(ModeKindOf(mode));
+    std::vector<char> host;
+    for (const QString& spc : keys.Texts(KeyField::Spc)) host.push_back(IsHostStateEntry(spc));
+    for (int i = 1; i <= log.Count; ++i) {
+        const ContactKeys& k = keys.Of(i);
+        const int mode = k.Of(KeyField::Mode), spc = k.Of(KeyField::Spc);
+        const bool qualifies = !mobileOnlyHostState || (spc >= 0 && host[static_cast<size_t>(spc)]);
+        countPoints(c, mode >= 0 ? modes[static_cast<size_t>(mode)] : ModeKind::Digital, k.mobileCall && qualifies);
+    }
 }
 
 QString FormatGrouped(double value) {

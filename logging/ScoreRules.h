@@ -17,9 +17,18 @@ struct ScoreCounts {
     int DigitalContactCount = 0;
 };
 
+// What a contact's mode counts as: "PH" phone, "CW" CW (either case), any other digital.
+enum class ModeKind { Phone, CW, Digital };
+ModeKind ModeKindOf(const QString& mode);
+// Whether St / Prv / Country names the host state: "TY", either case.
+bool IsHostStateEntry(const QString& spc);
+
 // Adds one contact: phone 1 point, any other mode 2; a call with "/M" anywhere is worth 3 when
 // mobileQualifies (the out-of-state window: always; the in-state window: host-state contacts only).
 void AddContactPoints(ScoreCounts& counts, const QString& mode, const QString& call, bool mobileQualifies);
+// Adds records 1..Count of the log by the same rule; mobileOnlyHostState: only host-state contacts
+// (IsHostStateEntry) are worth 3 as mobiles.
+void AddLogPoints(ScoreCounts& counts, const ContactLogData& log, bool mobileOnlyHostState);
 
 // "###,##0": a whole number, rounded, thousands grouped by commas, at least one digit.
 QString FormatGrouped(double value);

@@ -1,7 +1,8 @@
 #include "logstore/ContactLog.h"
 #include "core/ProcessState.h"
+#include "core/ShortHash.h"
 #include "core/StationSettingsFile.h"
-#include "logstore/CountyTable.h"
+#include "logstore/LogKeys.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/Session.h"
@@ -22,6 +23,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -92,6 +94,7 @@ public:
     }
     bool AtEnd() const { return p_ >= end_; }
     const char* Begin() const { return begin_; }
+    const char* End() const { return end_; }
     // At a record's start: whether only end marks are left.
     bool AtContentEnd() const { return p_ >= contentEnd_; }
     // Where the next value starts: the offset of the end of what has been read, its separator included.
@@ -306,30 +309,8 @@ struct TextKey {
     std::uint32_t hash;
 };
 
-std::uint64_t loadWord(const char* p, qsizetype n) { // n in 0..8
-    std::uint64_t w = 0;
-    std::memcpy(&w, p, static_cast<std::size_t>(n));
-    return w;
-}
-
 TextKey keyOf(const LogScanner::Slice& s) {
-    // Values are short: a word or two from each end, mixed by a multiply, tells them apart.
-    std::uint64_t h = static_cast<std::uint64_t>(s.size) * 0x9E3779B97F4A7C15ull + (s.bare ? 1 : 0);
-    const char* p = s.begin;
-    qsizetype n = s.size;
-    while (n > 16) {
-        h = (h ^ loadWord(p, 8)) * 0xFF51AFD7ED558CCDull;
-        p += 8;
-        n -= 8;
-    }
-    if (n > 8) {
-        h = (h ^ loadWord(p, 8)) * 0xFF51AFD7ED558CCDull;
-        h = (h ^ loadWord(p + n - 8, 8)) * 0xC4CEB9FE1A85EC53ull;
-    } else {
-        h = (h ^ loadWord(p, n)) * 0xC4CEB9FE1A85EC53ull;
-    }
-    h ^= h >> 29;
-    return {s.begin, s.size, s.bare, static_cast<std::uint32_t>(h ^ (h >> 32))};
+    return {s.begin, s.size, s.bare, ShortHash(s.begin, static_cast<std::size_t>(s.size), s.bare ? 1 : 0)};
 }
 
 // Texts of one field met earlier in this load, as the fields of earlier records that hold them (those
@@ -497,9 +478,65 @@ private:
     int given_ = 0;
 };
 
+// The keys (LogKeys) of a first load's records, from their values' bytes as they are read: a short
+// value is found by its bytes, two words compared in a table of the values met so far in this load,
+// and only a value the table does not hold is numbered by its text.
+class FreshKeys {
+public:
+    FreshKeys(LogKeys& keys, const QByteArray& bytes) : keys_(keys), end_(bytes.constData() + bytes.size()) {}
+    void Read(const std::array<LogScanner::Slice, 20>& v, const ContactRecord& rec) {
+        ContactKeys k;
+        k.number[0] = numberOf(KeyField::Spc, v[3], rec.Spc);
+        k.number[1] = numberOf(KeyField::County, v[4], rec.County);
+        k.number[2] = numberOf(KeyField::Band, v[14], rec.Band);
+        k.number[3] = numberOf(KeyField::Mode, v[13], rec.Mode);
+        k.mobileCall = HoldsMobile(v[0].begin, v[0].size);
+        keys_.Append(k);
+    }
+
+private:
+    struct Met {
+        std::uint64_t words[2] = {0, 0}; // the value's bytes, zeros after them
+        std::uint32_t tag = 0;           // its length and whether it was bare; 0: nothing met here
+        int number = -1;
+    };
+    // Per field, one place for each value by its hash; a value that lands on another's place is
+    // numbered by its text again.
+    static constexpr int kMetBits = 10;
+    // The first n bytes of two words (n 0..16).
+    static constexpr std::array<std::array<std::uint64_t, 2>, 17> kKeep = [] {
+        std::array<std::array<std::uint64_t, 2>, 17> keep{};
+        for (std::size_t n = 0; n <= 16; ++n) {
+            keep[n][0] = n >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * n)) - 1;
+            keep[n][1] = n >= 16 ? ~std::uint64_t{0} : n <= 8 ? 0 : (std::uint64_t{1} << (8 * (n - 8))) - 1;
+        }
+        return keep;
+    }();
+
+    int numberOf(KeyField f, const LogScanner::Slice& s, const QString& text) {
+        const auto n = static_cast<std::size_t>(s.size);
+        if (n - 1 >= 16 || end_ - s.begin < 16) return n == 0 ? -1 : keys_.NumberOf(f, text); // rare
+        std::uint64_t w0, w1;
+        std::memcpy(&w0, s.begin, 8);
+        std::memcpy(&w1, s.begin + 8, 8);
+        w0 &= kKeep[n][0];
+        w1 &= kKeep[n][1];
+        const auto tag = static_cast<std::uint32_t>(n) | (s.bare ? 0x100u : 0u);
+        const std::uint64_t h = ((w0 ^ tag) * 0x9E3779B97F4A7C15ull) ^ (w1 * 0xC4CEB9FE1A85EC53ull);
+        Met& m = met_[static_cast<std::size_t>(f)][h >> (64 - kMetBits)];
+        if (m.words[0] == w0 && m.words[1] == w1 && m.tag == tag) return m.number;
+        m = {{w0, w1}, tag, keys_.NumberOf(f, text)};
+        return m.number;
+    }
+
+    LogKeys& keys_;
+    const char* end_;
+    std::array<std::array<Met, std::size_t{1} << kMetBits>, 4> met_{};
+};
+
 // Reads one record into a fresh slot, its texts in the load's block. Values that need decoding or
-// trimming are made on their own. True when the record holds anything.
-bool readFresh(ContactRecord& rec, LogScanner& r, FreshTexts& texts) {
+// trimming are made on their own. Numbers its keys when given them. True when the record holds anything.
+bool readFresh(ContactRecord& rec, LogScanner& r, FreshTexts& texts, FreshKeys* keys) {
     const qsizetype start = r.Position();
     std::array<LogScanner::Slice, 20> v;
     r.ReadAll(v.data(), static_cast<int>(v.size()));
@@ -528,6 +565,7 @@ bool readFresh(ContactRecord& rec, LogScanner& r, FreshTexts& texts) {
         *fields[i] = texts.Text(text, s.size);
     }
     rec.Spare16 = numberOf(v[15]);
+    if (keys) keys->Read(v, rec);
     return any || rec.Spare16 != 0;
 }
 
@@ -765,17 +803,27 @@ VbError faultError(const LogReading& reading) {
 }
 
 // Reads bytes into the records after those kept, counting them in ContactLog.Count (whole records
-// only); *changed: whether a record read differs from what its slot held.
-LogReading readLog(const QByteArray& bytes, bool* changed, const KeptRecords& kept, std::vector<qsizetype>* ends,
-                   bool passUnchanged) {
+// only); *changed: whether a record read differs from what its slot held; *numbered: whether every
+// record was read into a fresh slot, its keys numbered in LoadedKeys as it was read; *read: the
+// records read (those kept or passed over as they were are not).
+LogReading readLog(const QByteArray& bytes, bool* changed, bool* numbered, std::vector<int>* read,
+                   const KeptRecords& kept, std::vector<qsizetype>* ends, bool passUnchanged) {
     std::array<RecentTexts, std::size(kHead) + std::size(kTail)> recent;
     FreshTexts fresh(bytes);
     bool differs = false;
+    bool numbering = kept.count == 0 && !passUnchanged;
+    if (numbering) LoadedKeys().Restart();
+    std::unique_ptr<FreshKeys> keys = numbering ? std::make_unique<FreshKeys>(LoadedKeys(), bytes) : nullptr;
     const LogReading reading = readRecords(bytes, [&](LogScanner& r, int n) {
         ContactRecord& rec = ContactLog.Rec[n];
+        if (!numbering) read->push_back(n);
         if (isFreshSlot(rec)) {
-            differs |= readFresh(rec, r, fresh);
+            differs |= readFresh(rec, r, fresh, numbering ? keys.get() : nullptr);
             return;
+        }
+        if (numbering) { // the records read so far are read again if keys are to be carried
+            for (int i = kept.count + 1; i <= n; ++i) read->push_back(i);
+            numbering = false;
         }
         std::size_t i = 0;
         for (TextField f : kHead) differs |= assign(rec.*f, recent[i++], r.Next());
@@ -786,6 +834,7 @@ LogReading readLog(const QByteArray& bytes, bool* changed, const KeptRecords& ke
     }, kept, ends, passUnchanged);
     ContactLog.Count = reading.count;
     *changed = differs;
+    *numbered = numbering;
     return reading;
 }
 
@@ -966,51 +1015,6 @@ bool ContactMoment(const ContactRecord& r, std::int64_t* secondsSinceEpoch) {
 
 namespace {
 
-// The rows of the county table by the spellings a log holds, each worked out once: the first row whose
-// name is that text without regard to case, 0 for none. Made anew for each table (known by its first
-// name's string and its size: a load makes new strings); a first load looks up every record's county.
-struct CountyRowIndex {
-    int tableCount = -1;
-    QString tableFirst;
-    QHash<QString, int> rows;
-};
-CountyRowIndex gCountyRows;
-
-int countyRowOf(const QString& county, const QString& first, int count) {
-    CountyRowIndex& x = gCountyRows;
-    if (x.tableCount != count || !sameString(x.tableFirst, first)) x = CountyRowIndex{count, first, {}};
-    const auto known = x.rows.constFind(county);
-    if (known != x.rows.cend()) return *known;
-    int row = 0;
-    for (int i = 1; i <= count; ++i) {
-        const QString& name = CountyTable.Name[static_cast<size_t>(i)];
-        if (name.size() == county.size() && name.compare(county, Qt::CaseInsensitive) == 0) {
-            row = i;
-            break;
-        }
-    }
-    x.rows.insert(county, row);
-    return row;
-}
-
-} // namespace
-
-int ContactCountyRow(const ContactRecord& r) {
-    ContactRecordCache& c = r.Cache;
-    const int count = static_cast<int>(CountyTable.Count);
-    // The table is known by its first name's string and its size: a load makes new strings.
-    const QString& first = count >= 1 ? CountyTable.Name[1] : QString();
-    if (c.tableCount == count && sameString(c.tableFirst, first) && sameString(c.county, r.County)) return c.countyRow;
-    const int row = r.County.isEmpty() ? 0 : countyRowOf(r.County, first, count);
-    c.county = r.County;
-    c.tableFirst = first;
-    c.tableCount = count;
-    c.countyRow = row;
-    return row;
-}
-
-namespace {
-
 // The end of every load that succeeded: what was just read (or found as it was) is kept for the next.
 bool loaded() {
     clearAbove(ContactLog.Count);
@@ -1036,6 +1040,7 @@ bool LoadLog() {
     resetScore();
     const QString path = foundLog();
     QString why;
+    const std::uint64_t revisionBefore = ContactLog.Revision;
     for (bool setAside = false;; setAside = true) {
         QByteArray bytes;
         try {
@@ -1056,13 +1061,16 @@ bool LoadLog() {
         std::vector<qsizetype> ends;
         ends.reserve(std::max<std::size_t>(gLoaded.ends.size(), static_cast<std::size_t>(ContactLogData::Capacity)));
         ends.assign(gLoaded.ends.begin(), gLoaded.ends.begin() + kept.count);
-        bool changed = false;
+        bool changed = false, numbered = false;
+        std::vector<int> read;
         const bool slotsAsKept = !setAside && gLoaded.count == before && gLoaded.revision == ContactLog.Revision &&
                                  gLoaded.ends.size() == static_cast<std::size_t>(before);
-        const LogReading reading = readLog(bytes, &changed, kept, &ends, slotsAsKept);
+        const LogReading reading = readLog(bytes, &changed, &numbered, &read, kept, &ends, slotsAsKept);
         if (reading.fault == LogReading::Fault::None) {
             // After a cut line was set aside the slots hold the first reading, not what indexes saw.
             if (changed || setAside || ContactLog.Count != before) ContactLog.Revision = NextLogRevision();
+            if (numbered) LoadedKeys().Adopt(ContactLog);
+            else if (!setAside) LoadedKeys().Carry(ContactLog, revisionBefore, 0, read);
             gLoaded.bytes = bytes;
             gLoaded.joint = reading.joint;
             gLoaded.wholeEnd = reading.wholeEnd;
@@ -1136,21 +1144,38 @@ QString ContactNotLoggedText(const VbError& e) {
     return text;
 }
 
-void SaveLog() {
+namespace {
+
+// Rewrites log.txt from records 1..Count, after record `removed` (0: none) was taken out of them. The
+// lines are compared with those the store knew the records by, so that the log's keys are carried
+// over with the records that did not change.
+void rewriteLog(int removed) {
     requireLoaded();
+    const std::uint64_t from = ContactLog.Revision;
     ContactLog.Revision = NextLogRevision(); // a rewrite follows edits made in place
     if (ContactLog.Count < 0 || ContactLog.Count > ContactLogData::Capacity)
         throw VbError(VbError::SubscriptOutOfRange, "Subscript out of range");
+    const bool known = gLoaded.count == ContactLog.Count + (removed > 0 ? 1 : 0) && gLoaded.revision == from &&
+                       gLoaded.ends.size() == static_cast<std::size_t>(gLoaded.count);
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(ContactLog.Count) * 120);
     std::vector<qsizetype> ends;
     ends.reserve(static_cast<std::size_t>(ContactLog.Count));
+    std::vector<int> changed;
     bool exact = true;
     for (int i = 1; i <= ContactLog.Count; ++i) {
+        const qsizetype start = bytes.size();
         bytes += LogLine(ContactLog.Rec[i]);
         ends.push_back(bytes.size());
         exact = exact && writesBackExactly(ContactLog.Rec[i]);
+        if (known) {
+            const std::size_t was = static_cast<std::size_t>(removed > 0 && i >= removed ? i : i - 1); // its old line
+            const qsizetype oldStart = was == 0 ? 0 : gLoaded.ends[was - 1];
+            const QByteArrayView line(bytes.constData() + start, bytes.size() - start);
+            if (line != QByteArrayView(gLoaded.bytes).sliced(oldStart, gLoaded.ends[was] - oldStart)) changed.push_back(i);
+        }
     }
+    if (known) LoadedKeys().Carry(ContactLog, from, removed, changed);
     // Under the name it was found by: a LOG.TXT copied from elsewhere is the log, not a second one.
     const QString path = foundLog();
     gKnownEnd.valid = false;
@@ -1169,14 +1194,17 @@ void SaveLog() {
     }
 }
 
+} // namespace
+
+void SaveLog() { rewriteLog(0); }
+
 void DeleteContact(int k) {
     requireLoaded();
     if (k < 1 || k > ContactLog.Count) return;
-    ContactLog.Revision = NextLogRevision();
     for (int i = k; i < ContactLog.Count; ++i) ContactLog.Rec[i] = std::move(ContactLog.Rec[i + 1]);
     ContactLog.Rec[ContactLog.Count] = ContactRecord{};
     --ContactLog.Count;
-    SaveLog();
+    rewriteLog(k);
 }
 
 void NewLog() {

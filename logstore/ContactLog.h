@@ -8,16 +8,13 @@
 
 namespace tylog {
 
-// What is worked out once from a record's fields and kept with it (ContactMoment, ContactCountyRow).
-// Each value holds the very string it came from: it stands while the record's field is still that
-// string (a field assigned anew, or changed in place, is another), so no writer has to clear it.
+// What is worked out once from a record's fields and kept with it (ContactMoment). It holds the very
+// strings it came from: it stands while the record's fields are still those strings (a field assigned
+// anew, or changed in place, is another), so no writer has to clear it.
 struct ContactRecordCache {
     QString date, time; // the moment's sources
     std::int64_t moment = 0;
     bool momentKnown = false, momentValid = false;
-    QString county, tableFirst; // the county's source, and the county table it was looked up in
-    int tableCount = -1;
-    int countyRow = 0;
 };
 
 // One contact: the 20 fields of a log.txt line, in file order. All text but Spare16.
@@ -32,9 +29,6 @@ struct ContactRecord {
 // The moment of a record's Date ("yyyy/MM/dd") and Time ("hh:mm:ss", "hh:mm" or "h:mm") in seconds
 // since 1970-01-01 00:00 UTC; false when they do not read as one. Kept with the record.
 bool ContactMoment(const ContactRecord& r, std::int64_t* secondsSinceEpoch);
-// The row (1..Count) of CountyTable whose name is the record's county, compared without regard to
-// case (the first such row); 0 when there is none. Kept with the record.
-int ContactCountyRow(const ContactRecord& r);
 
 // A new value for ContactLogData::Revision, never given before in this run.
 std::uint64_t NextLogRevision();

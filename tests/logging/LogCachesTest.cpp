@@ -1,9 +1,7 @@
-// What a record keeps of its own fields for the rate meter and the county lists: the moment of its date
-// and time, its county's table row. Each must read as the general parsers and comparisons do, and
-// follow the field whenever it changes, however it is changed.
+// What a record keeps of its own fields for the rate meter: the moment of its date and time. It must
+// read as the general parsers do, and follow the fields whenever they change, however they are changed.
 #include "core/ProcessState.h"
 #include "logstore/ContactLog.h"
-#include "logstore/CountyTable.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -72,37 +70,4 @@ TEST(LogCaches, AMomentFollowsItsFieldsHoweverTheyChange) {
     EXPECT_FALSE(ContactMoment(copy, &t));
     ASSERT_TRUE(ContactMoment(r, &t));
     EXPECT_EQ(t, first + 7 + 365 * 86400);
-}
-
-TEST(LogCaches, ACountyRowFollowsTheCountyAndTheTable) {
-    auto table = [](std::initializer_list<const char*> names) {
-        CountyTable = CountyTableData{};
-        int i = 0;
-        for (const char* n : names) CountyTable.Name[static_cast<size_t>(++i)] = QString::fromLatin1(n);
-        CountyTable.Count = static_cast<float>(i);
-    };
-    table({"Alderbrook", "Ambervale", "ALDERBROOK"});
-    ContactRecord r;
-    const std::pair<const char*, int> cases[] = {
-        {"Alderbrook", 1}, {"aLDERBROOk", 1}, // the first row of the name, whatever the case
-        {"Ambervale", 2},  {"Ambervale ", 0}, {"Amber", 0}, {"Nowhere", 0}, {"", 0},
-    };
-    for (auto [county, row] : cases) {
-        r.County = county;
-        EXPECT_EQ(ContactCountyRow(r), row) << county;
-    }
-
-    r.County = "Ambervale";
-    ASSERT_EQ(ContactCountyRow(r), 2);
-    r.County[0] = QChar('X'); // changed in place
-    EXPECT_EQ(ContactCountyRow(r), 0);
-    r.County[0] = QChar('a');
-    EXPECT_EQ(ContactCountyRow(r), 2);
-
-    table({"Ambervale", "Alderbrook"}); // a table loaded again, in another order
-    EXPECT_EQ(ContactCountyRow(r), 1);
-    table({"Birchmere"});
-    EXPECT_EQ(ContactCountyRow(r), 0);
-    table({"Birchmere", "Ambervale"}); // the same first name, but a new table
-    EXPECT_EQ(ContactCountyRow(r), 2);
 }

@@ -25,6 +25,37 @@ TEST(ScoreRules, PointsByModeAndMobile) {
     }
 }
 
+TEST(ScoreRules, ALogScoresAsItsContactsOneByOne) {
+    // The reload's count decides once for each distinct mode and St / Prv / Country: it must come to
+    // what adding each record as it is logged comes to, in both windows.
+    const char* const modes[] = {"PH", "ph", "Ph", "CW", "cW", "DG", "", "P", "PHX"};
+    const char* const calls[] = {"K1ABC", "K1ABC/M", "k1abc/m", "K1ABC/MM", "M/K1ABC", "K1ABC/", "/M"};
+    const char* const entries[] = {"TY", "ty", "tY", "OH", "", "TYX", "Germany"};
+    ContactLogData log;
+    for (const char* mode : modes)
+        for (const char* call : calls)
+            for (const char* spc : entries) {
+                ContactRecord& r = log.Rec[static_cast<size_t>(++log.Count)];
+                r.Mode = mode;
+                r.Call = call;
+                r.Spc = spc;
+            }
+    for (bool onlyHostState : {false, true}) {
+        ScoreCounts oneByOne, whole;
+        for (int i = 1; i <= log.Count; ++i) {
+            const ContactRecord& r = log.Rec[static_cast<size_t>(i)];
+            AddContactPoints(oneByOne, r.Mode, r.Call, !onlyHostState || IsHostStateEntry(r.Spc));
+        }
+        AddLogPoints(whole, log, onlyHostState);
+        EXPECT_EQ(whole.QsoPoints, oneByOne.QsoPoints) << onlyHostState;
+        EXPECT_EQ(whole.PhoneContactCount, oneByOne.PhoneContactCount);
+        EXPECT_EQ(whole.CWContactCount, oneByOne.CWContactCount);
+        EXPECT_EQ(whole.DigitalContactCount, oneByOne.DigitalContactCount);
+    }
+    EXPECT_TRUE(IsHostStateEntry("tY"));
+    EXPECT_FALSE(IsHostStateEntry("TYX"));
+}
+
 TEST(ScoreRules, Formats) {
     EXPECT_EQ(FormatGrouped(0), "0");
     EXPECT_EQ(FormatGrouped(1234), "1,234");

@@ -1,5 +1,6 @@
 #include "logstore/ContactLog.h"
 #include "logstore/LogArchive.h"
+#include "logstore/LogKeys.h"
 #include "core/ProcessState.h"
 #include "platform/ValueFile.h"
 #include "platform/VbError.h"
@@ -8,6 +9,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -275,11 +277,108 @@ TEST_F(ContactLogTest, ACutLastLineIsCopiedThenSetAsideOnlyWhenTheOperatorSaysSo
     EXPECT_EQ(log(), cutMidValue);
 }
 
+// The log's keys name each record's texts: a field's number stands for its text without regard to
+// case (-1 for an empty one), one number for each such text, and the mobile mark follows the call.
+static void ExpectKeysNameTheTexts() {
+    const LogKeys& keys = KeysOf(ContactLog);
+    for (KeyField f : {KeyField::Spc, KeyField::County, KeyField::Band, KeyField::Mode}) {
+        QHash<QString, int> numberOf;
+        for (int i = 1; i <= ContactLog.Count; ++i) {
+            const ContactRecord& r = ContactLog.Rec[i];
+            const QString& text = f == KeyField::Spc ? r.Spc : f == KeyField::County ? r.County : f == KeyField::Band ? r.Band : r.Mode;
+            const int n = keys.Of(i).Of(f);
+            if (text.isEmpty()) {
+                ASSERT_EQ(n, -1) << "record " << i;
+                continue;
+            }
+            ASSERT_GE(n, 0) << "record " << i;
+            ASSERT_EQ(keys.Texts(f)[n].toCaseFolded(), text.toCaseFolded()) << "record " << i;
+            ASSERT_EQ(numberOf.value(text.toCaseFolded(), n), n) << "record " << i;
+            numberOf.insert(text.toCaseFolded(), n);
+        }
+    }
+    for (int i = 1; i <= ContactLog.Count; ++i) ASSERT_EQ(keys.Of(i).mobileCall, CallHoldsMobile(ContactLog.Rec[i].Call));
+}
+
+TEST_F(ContactLogTest, TheKeysFollowTheStoresOwnChanges) {
+    // A rewrite after an edit, a delete, and a reload of a file that begins as the log carry the keys
+    // over and number only what changed: each still names what its record holds.
+    dir.write("log.txt", Lines(1, 6));
+    ContactLog = ContactLogData();
+    ASSERT_TRUE(LoadLog());
+    ExpectKeysNameTheTexts();
+    ContactLog.Rec[2].County = "AMBERVALE";
+    ContactLog.Rec[3].Spc = "OH";
+    ContactLog.Rec[4].Call = "K4ABC/M";
+    SaveLog();
+    ExpectKeysNameTheTexts();
+    EXPECT_EQ(KeysOf(ContactLog).Of(3).Of(KeyField::Spc), KeysOf(ContactLog).Texts(KeyField::Spc).indexOf("OH"));
+    DeleteContact(2);
+    ExpectKeysNameTheTexts();
+    EXPECT_EQ(ContactLog.Rec[2].Spc, "OH");
+    ContactRecord c = Contact(9);
+    c.County = "ambervale";
+    c.Band = "40";
+    dir.write("log.txt", LogLine(ContactLog.Rec[1]) + LogLine(ContactLog.Rec[2]) + LogLine(c) + Lines(7, 8));
+    ASSERT_TRUE(LoadLog());
+    ASSERT_EQ(ContactLog.Count, 5);
+    ExpectKeysNameTheTexts();
+    ContactLog.Rec[ContactLog.Count + 1] = Contact(10); // a contact logged: added as it comes
+    ++ContactLog.Count;
+    AppendLastContact();
+    ExpectKeysNameTheTexts();
+}
+
+TEST_F(ContactLogTest, AFirstLoadNumbersTheKeysAsTheirTextsDo) {
+    // A first load numbers St / Prv / Country, county, band and mode from their bytes: values of the
+    // same bytes but other texts (bare ones are trimmed, quoted ones not; Windows-1252) must differ, the
+    // same text in other bytes or another letter case must not, and a last line whose values end
+    // right at the file's end is read like any other.
+    auto line = [](const char* spc, const char* county, const char* band, const char* mode, const char* call = "\"K1ABC\"") {
+        return QByteArray(call) + ",\"59\",\"59\"," + spc + "," + county +
+               ",\"\",\"\",\"\",\"\",\"\",\"1\",\"2013/09/15\",\"14:01\"," + mode + "," + band + ",0,\"\",\"\",\"5\",\"14.2\"\r\n";
+    };
+    QByteArray file;
+    file += line("\"TY\"", "\"Larkmoor\"", "\"20\"", "\"PH\"");
+    file += line("\" TY\"", "Larkmoor", " 20", "ph", "\"K1ABC/m\"");
+    file += line("ty", "\" Larkmoor\"", "\" 20\"", "\"Ph\"");
+    file += line("\"Germany\"", "\"LARKMOOR\"", "20 ", "\"CW\"", "K2/M");
+    file += line("\"Bosnia-Herzegovina\"", "\"\x8A" "abac Mountain City\"", "\"20 \"", "\"\"");
+    file += line("\"bosnia-herzegovina\"", "\"\x8A\x41\x42\x41\x43 MOUNTAIN CITY\"", "\"160\"", "CW");
+    file += "\"W1AW\",\"59\",\"59\",\"OH\",\"\",,,,,,\"1\",\"2013/09/15\",\"14:01\",\"CW\",\"40\",0,,,,\"\"";
+    dir.write("log.txt", file);
+    ContactLog = ContactLogData();
+    ASSERT_TRUE(LoadLog());
+    ASSERT_EQ(ContactLog.Count, 7);
+    const LogKeys& loaded = KeysOf(ContactLog);
+    EXPECT_EQ(loaded.Texts(KeyField::Spc), (QStringList{"TY", " TY", "Germany", "Bosnia-Herzegovina", "OH"}));
+    EXPECT_EQ(loaded.Texts(KeyField::County),
+              (QStringList{"Larkmoor", " Larkmoor", QString::fromUtf8("\u0160abac Mountain City")}));
+    EXPECT_EQ(loaded.Texts(KeyField::Band), (QStringList{"20", " 20", "20 ", "160", "40"}));
+    EXPECT_EQ(loaded.Texts(KeyField::Mode), (QStringList{"PH", "CW"}));
+    const int spc[] = {0, 1, 0, 2, 3, 3, 4}, county[] = {0, 0, 1, 0, 2, 2, -1}, band[] = {0, 0, 1, 0, 2, 3, 4},
+              mode[] = {0, 0, 0, 1, -1, 1, 1};
+    const bool mobile[] = {false, true, false, true, false, false, false};
+    LogKeys fromTexts;
+    fromTexts.Follow(ContactLog);
+    for (int i = 1; i <= 7; ++i) {
+        SCOPED_TRACE(i);
+        const ContactKeys& k = loaded.Of(i);
+        EXPECT_EQ(k.Of(KeyField::Spc), spc[i - 1]);
+        EXPECT_EQ(k.Of(KeyField::County), county[i - 1]);
+        EXPECT_EQ(k.Of(KeyField::Band), band[i - 1]);
+        EXPECT_EQ(k.Of(KeyField::Mode), mode[i - 1]);
+        EXPECT_EQ(k.mobileCall, mobile[i - 1]);
+        EXPECT_EQ(k.number, fromTexts.Of(i).number);
+    }
+}
+
 TEST_F(ContactLogTest, LoadReadsEveryValueAsTheValueReaderDoes) {
     // Values and separators the store never writes but a hand-edited or foreign file may hold.
     const QByteArray texts[] = {"\"a, b\"", "  \"lead\"", "\t\"tab\"", "\"x\"junk", "bare text  ", "\xA0nbsp\xA0",
                                 "\vvt\f", "\"\x80\x93q\"", "\x80 bare \x93", "\"\"", "", "\"caf\xE9\"", "7",
-                                "\"K1ABC\"", "\"20\"", "\x1C"};
+                                "\"K1ABC\"", "\"20\"", "\x1C", "\"Sixteen letters!\"", "\"SIXTEEN LETTERS!\"",
+                                "\"Seventeen letters\"", "\"K1ABC/m\"", "\" 20\"", " 20", "20"};
     const QByteArray numbers[] = {"0", " 5 ", "1.5E+07", "-.5", "\"7\"", "abc", "", "\"\""};
     const QByteArray separators[] = {",", "\r\n", "\n", "\r", ","};
     QByteArray file;
@@ -324,6 +423,8 @@ TEST_F(ContactLogTest, LoadReadsEveryValueAsTheValueReaderDoes) {
         ASSERT_EQ(ContactLog.Count, static_cast<int>(want.size()));
         for (int i = 1; i <= ContactLog.Count; ++i)
             ASSERT_EQ(LogLine(ContactLog.Rec[i]), LogLine(want[i - 1])) << "record " << i;
+        // A first load numbers the keys from the bytes it reads, a reload carries them over.
+        ExpectKeysNameTheTexts();
     };
     for (const QByteArray& bytes : {file, file, shifted}) {
         SCOPED_TRACE(bytes.size());
