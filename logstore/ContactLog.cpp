@@ -111,40 +111,57 @@ public:
     }
 
     // Reads up to n values into v as n calls of Next would, while they are quoted with a comma, or
-    // CR LF, right after the closing quote; returns how many. The scanner's state stays in registers.
+    // CR LF, right after the closing quote, or are one digit before a comma (the number the store
+    // writes); returns how many. The scanner's state stays in registers: the quotes still ahead are
+    // the rest of word w and the words after it, so the first of them is the opening quote at p.
     int Read(Slice* v, int n) {
         if (!marked_) markQuotes();
-        const std::uint64_t* const words = words_.data();
-        const qsizetype count = static_cast<qsizetype>(words_.size());
-        const char* const base = begin_ + (first_ << 6); // where word 0 starts
+        const std::uint64_t* word = words_.data() + w_;
+        const std::uint64_t* const lastWord = words_.data() + words_.size() - 1;
+        const char* wordStart = begin_ + ((first_ + w_) << 6);
         const char* const end = end_;
         const char* p = p_;
-        qsizetype w = w_;
-        std::uint64_t mask = mask_; // the quotes of word w at or after p
-        int i = 0;
-        while (i < n) {
-            if (!nextQuote(words, count, w, mask) || base + (w << 6) + std::countr_zero(mask) != p) break;
-            std::uint64_t m = mask & (mask - 1);
-            qsizetype wq = w;
-            if (!nextQuote(words, count, wq, m)) break;
-            const char* q = base + (wq << 6) + std::countr_zero(m);
-            qsizetype after;
-            if (end - q > 1 && q[1] == ',') after = 2;
-            else if (end - q > 2 && q[1] == '\r' && q[2] == '\n') after = 3;
+        std::uint64_t mask = mask_; // the quotes of *word at or after p
+        Slice* out = v;
+        Slice* const full = v + n;
+        while (out < full && p < end) {
+            if (*p != '"') {
+                if (*p < '0' || *p > '9' || p + 1 >= end || p[1] != ',') break;
+                *out++ = {p, 1, true}; // no quote passed
+                p += 2;
+                continue;
+            }
+            // The opening quote at p is the first ahead; the closing one the next.
+            const std::uint64_t* wq = word;
+            const char* qStart = wordStart;
+            std::uint64_t m = mask;
+            const auto toQuote = [&] { // on to the word of the next quote ahead, if there is one
+                while (m == 0 && wq < lastWord) m = *++wq, qStart += 64;
+            };
+            toQuote();
+            m &= m - 1;
+            toQuote();
+            if (m == 0) break;
+            const char* q = qStart + std::countr_zero(m);
+            const char* next;
+            if (q + 1 < end && q[1] == ',') next = q + 2;
+            else if (q + 2 < end && q[1] == '\r' && q[2] == '\n') next = q + 3;
             else break;
-            v[i++] = {p + 1, q - p - 1, false};
-            p = q + after;
-            w = wq;
-            mask = m & (m - 1);
+            *out++ = {p + 1, q - p - 1, false};
+            p = next;
+            word = wq;
+            wordStart = qStart;
+            mask = m & (m - 1); // no quote between the closing one and next
         }
-        w_ = w;
+        const int read = static_cast<int>(out - v);
+        w_ = word - words_.data();
         mask_ = mask;
-        if (i > 0) {
+        if (read > 0) {
             p_ = p;
             separator_ = p - (p[-1] == '\n' ? 2 : 1);
             unclosed_ = false;
         }
-        return i;
+        return read;
     }
 
     // Reads n values into v, as n calls of Next would.
@@ -213,7 +230,7 @@ private:
         return m != 0;
     }
     // The quotes from the read position's 64 bytes to the end, one word each.
-    void markQuotes() {
+    [[gnu::noinline]] void markQuotes() {
         marked_ = true;
         first_ = (p_ - begin_) >> 6;
         const qsizetype size = end_ - begin_;
