@@ -47,8 +47,9 @@ int SectionIndex::RowOf(const QString& abbrev) const {
 
 bool CountsAsDX(const QString& spc) {
     if (spc.size() <= 3) return false;
-    for (const char* notDX : {"Not Found", "Canada", "USA", "Alaska", "Hawaii"})
-        if (spc.compare(QLatin1String(notDX), Qt::CaseInsensitive) == 0) return false;
+    for (QLatin1StringView notDX : {QLatin1StringView("Not Found"), QLatin1StringView("Canada"), QLatin1StringView("USA"),
+                                    QLatin1StringView("Alaska"), QLatin1StringView("Hawaii")})
+        if (spc.size() == notDX.size() && spc.compare(notDX, Qt::CaseInsensitive) == 0) return false;
     return true;
 }
 
@@ -103,7 +104,7 @@ void FillDXWorkedLists(const ContactLogData& log, DXWorkedLists& lists, DXWorked
         const auto k = static_cast<size_t>(bandList[static_cast<size_t>(band)]);
         if (k == 0 || seen[k][static_cast<size_t>(spc)]) continue;
         seen[k][static_cast<size_t>(spc)] = 1;
-        lists[k].append(log.Rec[static_cast<size_t>(i)].Spc);
+        lists[k].append(keys.Texts(KeyField::Spc)[spc]); // its own spelling is not read: the lists are told by name alone
         counts[k] += 1;
     }
 }
@@ -133,22 +134,23 @@ CountyLists CountiesWorkedAndToGo(const ContactLogData& log) {
     // first row of its name.
     const LogKeys& keys = KeysOf(log);
     CountyLists out;
-    std::vector<char> met(static_cast<size_t>(keys.Texts(KeyField::County).size()), 0);
+    std::vector<char> held(static_cast<size_t>(keys.Texts(KeyField::County).size()), 0);
     for (int i = 1; i <= log.Count; ++i) {
         const int county = keys.Of(i).Of(KeyField::County);
-        if (county < 0 || met[static_cast<size_t>(county)]) continue;
-        met[static_cast<size_t>(county)] = 1;
+        if (county < 0 || held[static_cast<size_t>(county)]) continue;
+        held[static_cast<size_t>(county)] = 1;
         out.worked << log.Rec[static_cast<size_t>(i)].County;
     }
     const int rows = static_cast<int>(CountyTable.Count);
-    QHash<QString, int> firstRow;
-    firstRow.reserve(rows);
-    for (int row = rows; row >= 1; --row) firstRow.insert(CountyTable.Name[static_cast<size_t>(row)].toCaseFolded(), row);
-    std::vector<char> worked(static_cast<size_t>(rows) + 1, 0);
-    for (const QString& county : std::as_const(out.worked))
-        worked[static_cast<size_t>(firstRow.value(county.toCaseFolded()))] = 1;
-    for (int row = 1; row <= rows; ++row)
-        if (!worked[static_cast<size_t>(row)]) out.toWork << CountyTable.Name[static_cast<size_t>(row)];
+    for (int row = 1; row <= rows; ++row) {
+        const QString& name = CountyTable.Name[static_cast<size_t>(row)];
+        const int county = keys.Find(KeyField::County, name);
+        if (county >= 0 && held[static_cast<size_t>(county)] == 1) {
+            held[static_cast<size_t>(county)] = 2; // a later row of the same name stays to be worked
+            continue;
+        }
+        out.toWork << name;
+    }
     return out;
 }
 

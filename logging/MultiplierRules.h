@@ -39,7 +39,8 @@ using DXWorkedCounts = std::array<int, 8>;
 // on a band without a list every DX country is new.
 bool IsNewDX(const QString& spc, const QString& band, const DXWorkedLists& lists, const DXWorkedCounts& counts);
 
-// Fills the seven lists from records 1..Count: each DX country once per band, in log order.
+// Fills the seven lists from records 1..Count: each DX country once per band, in log order (as the
+// log first spells it; IsNewDX reads them without regard to case).
 void FillDXWorkedLists(const ContactLogData& log, DXWorkedLists& lists, DXWorkedCounts& counts);
 
 // The DX countries of records 1..Count, each once (the first spelling), sorted without regard to case.

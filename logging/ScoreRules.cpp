@@ -2,7 +2,9 @@
 #include "logstore/ContactLog.h"
 #include "logstore/LogKeys.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace tylog {
@@ -16,15 +18,16 @@ bool isLetters(const QString& text, char16_t a, char16_t b) {
     return (x == a || x == a + 32) && (y == b || y == b + 32);
 }
 
-void countPoints(ScoreCounts& c, ModeKind mode, bool mobile) {
+// Adds n contacts of one kind of mode, mobiles or not.
+void countPoints(ScoreCounts& c, ModeKind mode, bool mobile, int n = 1) {
     if (mode == ModeKind::Phone) {
-        c.QsoPoints += mobile ? 3 : 1;
-        c.PhoneContactCount += 1;
+        c.QsoPoints += std::int64_t{mobile ? 3 : 1} * n;
+        c.PhoneContactCount += n;
         return;
     }
-    c.QsoPoints += mobile ? 3 : 2;
-    if (mode == ModeKind::CW) c.CWContactCount += 1;
-    else c.DigitalContactCount += 1;
+    c.QsoPoints += std::int64_t{mobile ? 3 : 2} * n;
+    if (mode == ModeKind::CW) c.CWContactCount += n;
+    else c.DigitalContactCount += n;
 }
 } // namespace
 
@@ -41,18 +44,23 @@ void AddContactPoints(ScoreCounts& c, const QString& mode, const QString& call, 
 }
 
 void AddLogPoints(ScoreCounts& c, const ContactLogData& log, bool mobileOnlyHostState) {
-    // Decided once for each distinct mode and St / Prv / Country; then a few bytes a record.
+    // Decided once for each distinct mode and St / Prv / Country; then each record is counted by its
+    // kind of mode and whether it is a mobile that scores as one, without a branch on either.
     const LogKeys& keys = KeysOf(log);
-    std::vector<ModeKind> modes;
-    for (const QString& mode : keys.Texts(KeyField::Mode)) modes.push_back(ModeKindOf(mode));
-    std::vector<char> host;
-    for (const QString& spc : keys.Texts(KeyField::Spc)) host.push_back(IsHostStateEntry(spc));
+    std::vector<std::uint8_t> modes(1, static_cast<std::uint8_t>(ModeKind::Digital)); // 0: no mode
+    for (const QString& mode : keys.Texts(KeyField::Mode)) modes.push_back(static_cast<std::uint8_t>(ModeKindOf(mode)));
+    std::vector<std::uint8_t> mobileScores(1, !mobileOnlyHostState); // 0: no St / Prv / Country
+    for (const QString& spc : keys.Texts(KeyField::Spc)) mobileScores.push_back(!mobileOnlyHostState || IsHostStateEntry(spc));
+    std::array<int, 6> tally{}; // by kind of mode and mobile
     for (int i = 1; i <= log.Count; ++i) {
         const ContactKeys& k = keys.Of(i);
-        const int mode = k.Of(KeyField::Mode), spc = k.Of(KeyField::Spc);
-        const bool qualifies = !mobileOnlyHostState || (spc >= 0 && host[static_cast<size_t>(spc)]);
-        countPoints(c, mode >= 0 ? modes[static_cast<size_t>(mode)] : ModeKind::Digital, k.mobileCall && qualifies);
+        const auto mode = modes[static_cast<size_t>(k.Of(KeyField::Mode) + 1)];
+        const auto mobile = k.mobileCall & mobileScores[static_cast<size_t>(k.Of(KeyField::Spc) + 1)];
+        ++tally[static_cast<size_t>(mode * 2 + mobile)];
     }
+    for (int kind = 0; kind < 3; ++kind)
+        for (int mobile = 0; mobile < 2; ++mobile)
+            countPoints(c, static_cast<ModeKind>(kind), mobile != 0, tally[static_cast<size_t>(kind * 2 + mobile)]);
 }
 
 QString FormatGrouped(double value) {

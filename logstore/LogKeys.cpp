@@ -19,14 +19,8 @@ public:
 
     int OfText(const QString& text) {
         if (text.isEmpty()) return -1;
-        const std::size_t bytes = static_cast<std::size_t>(text.size()) * sizeof(QChar);
-        const std::uint32_t h = ShortHash(text.constData(), bytes);
-        for (std::size_t i = h & mask(); !slots_.empty() && slots_[i].spelling >= 0; i = (i + 1) & mask()) {
-            const Spelling& s = slots_[i];
-            const QString& known = spellings_[static_cast<std::size_t>(s.spelling)];
-            if (s.hash == h && known.size() == text.size() && std::memcmp(known.constData(), text.constData(), bytes) == 0)
-                return s.number;
-        }
+        const std::uint32_t h = hashOf(text);
+        if (const int known = spelled(text, h); known != kUnspelled) return known;
         const int number = numberOfNew(text);
         if ((spellings_.size() + 1) * 2 > slots_.size()) grow();
         insert({h, static_cast<int>(spellings_.size()), number});
@@ -34,7 +28,28 @@ public:
         return number;
     }
 
+    int Find(const QString& text) const {
+        if (text.isEmpty()) return -1;
+        if (const int known = spelled(text, hashOf(text)); known != kUnspelled) return known;
+        return byFolded_.value(text.toCaseFolded(), -1);
+    }
+
 private:
+    static constexpr int kUnspelled = -2;
+    static std::uint32_t hashOf(const QString& text) {
+        return ShortHash(text.constData(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    }
+    // The number of a spelling met before, or kUnspelled.
+    int spelled(const QString& text, std::uint32_t h) const {
+        for (std::size_t i = h & mask(); !slots_.empty() && slots_[i].spelling >= 0; i = (i + 1) & mask()) {
+            const Spelling& s = slots_[i];
+            const QString& known = spellings_[static_cast<std::size_t>(s.spelling)];
+            if (s.hash == h && known.size() == text.size() &&
+                std::memcmp(known.constData(), text.constData(), static_cast<std::size_t>(text.size()) * sizeof(QChar)) == 0)
+                return s.number;
+        }
+        return kUnspelled;
+    }
     struct Spelling {
         std::uint32_t hash = 0;
         int spelling = -1; // into spellings_; -1: an empty slot
@@ -79,6 +94,8 @@ void LogKeys::Restart() {
     keys_.clear();
     for (auto& n : numbers_) n = std::make_unique<Numbers>();
 }
+
+int LogKeys::Find(KeyField f, const QString& text) const { return numbers_[static_cast<std::size_t>(f)]->Find(text); }
 
 int LogKeys::NumberOf(KeyField f, const QString& text) { return numbers_[static_cast<std::size_t>(f)]->OfText(text); }
 

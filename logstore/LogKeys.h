@@ -41,6 +41,8 @@ public:
     const ContactKeys& Of(int record) const { return keys_[static_cast<std::size_t>(record - 1)]; }
     // The texts of a field's numbers, number 0 first, each as it was first met.
     const QStringList& Texts(KeyField f) const;
+    // The number of a text without regard to case; -1 for a text no number stands for.
+    int Find(KeyField f, const QString& text) const;
 
     // Brings the keys up to records 1..Count of the log.
     void Follow(const ContactLogData& log);

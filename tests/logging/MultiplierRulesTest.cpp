@@ -76,7 +76,7 @@ TEST(MultiplierRules, DXCountriesAreListedOnceAndOncePerBand) {
     FillDXWorkedLists(log, lists, counts);
     // 1..7: 160, 80, 40, 20, 15, 10, 6; a band without a list ("2m") lists nothing.
     EXPECT_EQ(lists[1], (QStringList{"", "Fiji"}));
-    EXPECT_EQ(lists[3], (QStringList{"", "germany"}));
+    EXPECT_EQ(lists[3], (QStringList{"", "Germany"}));
     EXPECT_EQ(lists[4], (QStringList{"", "Germany"}));
     EXPECT_EQ(lists[6], (QStringList{"", "Japan"}));
     EXPECT_EQ(lists[7], (QStringList{"", "Chile"}));
