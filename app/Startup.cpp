@@ -9,11 +9,17 @@
 #include "app/StationSetupWindow.h"
 #include "app/StartupLoader.h"
 #include "core/UserFolders.h"
+#include "logstore/ContactLog.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 #include "platform/VbError.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 namespace tylog {
 
@@ -66,6 +72,25 @@ void removeStaleTemporaries() {
                vbOKOnly | vbInformation, "Files moved into BACKUP");
 }
 
+// Runs `then` from the event loop once the window has been exposed and drawn its first frame.
+void WhenFirstDrawn(QWidget& window, std::function<void()> then) {
+    class Watch : public QObject {
+    public:
+        explicit Watch(std::function<void()> then) : then_(std::move(then)) {}
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+                QTimer::singleShot(0, qApp, std::move(then_)); // after the expose has drawn the frame
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> then_;
+    };
+    if (QWindow* handle = window.windowHandle()) handle->installEventFilter(new Watch(std::move(then)));
+}
+
 void loadSharedPreferences(const QString& path) {
     try {
         LoadSharedPrefs(path);
@@ -102,6 +127,9 @@ void RunStartup() {
     InstallEngines();
     // Showing the setup window loads it, and its load is the whole start-up loading.
     frmStationID().Show();
+    // The log's record slots, some 6 MB, are made while the setup window waits for the operator:
+    // made by the log's load, they were part of the wait for the logging window.
+    WhenFirstDrawn(frmStationID(), [] { ContactLog.Rec.Make(); });
 }
 
 bool ShowLoggingWindow() {

@@ -80,6 +80,7 @@ inline void RunReload(benchmark::State& state, LoggingWindow& w) {
             break;
         case ReloadKind::ColdAtStart: // nothing read yet, the lists empty
             ContactLog = ContactLogData();
+            ContactLog.Rec.Make(); // as the start-up makes them while the setup window waits (app/Startup.cpp)
             EmptyTheLists(w);
             LetTheWindowRepaint();
             break;

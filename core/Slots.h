@@ -14,6 +14,9 @@ public:
     const T& operator[](std::size_t i) const { return made()[i]; }
     static constexpr std::size_t size() { return N; }
     operator const std::vector<T>&() const { return made(); }
+    // Makes the slots now, for a moment with time to spare.
+    void Make() const { made(); }
+    bool Made() const { return !values_.empty(); }
 
 private:
     std::vector<T>& made() const {

@@ -37,7 +37,9 @@ std::uint64_t NextLogRevision();
 // Count are empty.
 struct ContactLogData {
     static constexpr int Capacity = 11000;
-    Slots<ContactRecord, Capacity + 1> Rec; // made on first use, after the first window
+    // Made once the station setup window has been drawn, while it waits for the operator (app/Startup);
+    // else on first use.
+    Slots<ContactRecord, Capacity + 1> Rec;
     int Count = 0;
     // Set only by a LoadLog that succeeded; writers refuse to touch log.txt until then.
     bool Loaded = false;

@@ -5,6 +5,7 @@
 #include "app/LogoWindow.h"
 #include "core/ProcessState.h"
 #include "core/ReferenceTables.h"
+#include "logstore/ContactLog.h"
 #include "app/Startup.h"
 #include "logging/Infrm.h"
 #include "logging/Outfrm.h"
@@ -88,7 +89,11 @@ TEST(Startup, RunsTheChainAndDoneWritesTheSettingsAndSharedPreferences) {
     EXPECT_TRUE(setup->optState[42].FontBold()); // "TY"
     EXPECT_EQ(setup->Text6.Text(), "5");
 
+    // The log's record slots are made once the setup window has been drawn, not before it.
+    EXPECT_FALSE(ContactLog.Rec.Made());
     ShowActive(*setup);
+    Pump();
+    EXPECT_TRUE(ContactLog.Rec.Made());
     QTest::keyClicks(setup->Text1.widget(), "n0call");
     QTest::keyClicks(setup->Text5.widget(), "ty");
     QTest::keyClicks(setup->Text8.widget(), "alderbrook");
