@@ -127,9 +127,13 @@ void RunStartup() {
     InstallEngines();
     // Showing the setup window loads it, and its load is the whole start-up loading.
     frmStationID().Show();
-    // The log's record slots, some 6 MB, are made while the setup window waits for the operator:
-    // made by the log's load, they were part of the wait for the logging window.
-    WhenFirstDrawn(frmStationID(), [] { ContactLog.Rec.Make(); });
+    // The log's record slots (some 6 MB) are made, and the log read into them, while the setup window
+    // waits for the operator: done by the logging window's load, they were what he waited for after
+    // Done. The load still checks the file and tells what is wrong with it.
+    WhenFirstDrawn(frmStationID(), [] {
+        ContactLog.Rec.Make();
+        QTimer::singleShot(0, qApp, [] { ReadLogAhead(); });
+    });
 }
 
 bool ShowLoggingWindow() {

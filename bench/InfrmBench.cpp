@@ -23,7 +23,7 @@ InfrmWindow& WindowOn(int contacts) {
 }
 
 void InStateReloadAndRescore(benchmark::State& state) { RunReload(state, WindowOn(static_cast<int>(state.range(0)))); }
-BENCHMARK(InStateReloadAndRescore)->ArgsProduct({{1000, 5000, 11000}, {0, 1, 2, 3, 4}})->UseManualTime()
+BENCHMARK(InStateReloadAndRescore)->ArgsProduct({{1000, 5000, 11000}, {0, 1, 2, 3, 4, 5}})->UseManualTime()
     ->Iterations(Pairs(100))->Unit(benchmark::kMillisecond);
 
 // A host-state station: call, serial, St / Prv / Country and county typed as the operator types them.

@@ -4,7 +4,9 @@
 //
 // - every kind of reload and rescore, with the window's repaint, against reading log.txt and splitting
 //   it into fields (goal 3x): after a band or mode change (the same file), after an edit, a delete and
-//   a restore (a file rewritten), and the cold load at start (nothing in memory yet);
+//   a restore (a file rewritten), and the cold load at start (nothing loaded yet: the log read ahead
+//   while the setup window waited, as the start-up does); beside them, without a goal of its own, the
+//   same cold load of a log nothing read ahead, which is the loader's own cost;
 // - the commit of a contact from Enter until the window shows it (the record synced, every control
 //   set and the window repainted) against opening a file in the same folder, appending one line,
 //   fsync and closing (goal 3x).
@@ -28,9 +30,9 @@
 
 namespace tylog::bench {
 
-enum class ReloadKind { BandChange, AfterEdit, AfterDelete, AfterRestore, ColdAtStart };
+enum class ReloadKind { BandChange, AfterEdit, AfterDelete, AfterRestore, ColdAtStart, ColdNotReadAhead };
 inline const char* const kReloadLabels[] = {"band change", "after an edit", "after a delete", "after a restore",
-                                            "cold, at start"};
+                                            "cold, at start", "cold, not read ahead"};
 
 // The window's lists as a window that has just loaded holds them: empty.
 inline void EmptyTheLists(LoggingWindow& w) {
@@ -78,9 +80,13 @@ inline void RunReload(benchmark::State& state, LoggingWindow& w) {
             edited = !edited;
             WriteFileAtomic(LogPath(), edited ? restored : original);
             break;
-        case ReloadKind::ColdAtStart: // nothing read yet, the lists empty
+        case ReloadKind::ColdAtStart: // nothing loaded yet, the lists empty
+        case ReloadKind::ColdNotReadAhead:
             ContactLog = ContactLogData();
-            ContactLog.Rec.Make(); // as the start-up makes them while the setup window waits (app/Startup.cpp)
+            // The slots made, and the log read, as the start-up does while the setup window waits
+            // (app/Startup.cpp).
+            ContactLog.Rec.Make();
+            if (kind == ReloadKind::ColdAtStart) ReadLogAhead();
             EmptyTheLists(w);
             LetTheWindowRepaint();
             break;
@@ -93,7 +99,7 @@ inline void RunReload(benchmark::State& state, LoggingWindow& w) {
                    w.ReloadAndRescore();
                    LetTheWindowRepaint();
                }},
-              3.0);
+              kind == ReloadKind::ColdNotReadAhead ? 0.0 : 3.0);
     const int expected = kind == ReloadKind::AfterDelete ? contacts - 1 : contacts;
     if (ContactLog.Count != expected) state.SkipWithError("the log did not load");
     state.SetLabel(kReloadLabels[state.range(1)]);

@@ -19,7 +19,7 @@ OutfrmWindow& WindowOn(int contacts) {
 }
 
 void ReloadAndRescore(benchmark::State& state) { RunReload(state, WindowOn(static_cast<int>(state.range(0)))); }
-BENCHMARK(ReloadAndRescore)->ArgsProduct({{1000, 5000, 11000}, {0, 1, 2, 3, 4}})->UseManualTime()
+BENCHMARK(ReloadAndRescore)->ArgsProduct({{1000, 5000, 11000}, {0, 1, 2, 3, 4, 5}})->UseManualTime()
     ->Iterations(Pairs(100))->Unit(benchmark::kMillisecond);
 
 void CommitContact(benchmark::State& state) {

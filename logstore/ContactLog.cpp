@@ -1114,6 +1114,36 @@ bool LoadLog() {
     return false;
 }
 
+void ReadLogAhead() {
+    if (ContactLog.Loaded || ContactLog.Count != 0) return;
+    const QString path = foundLog();
+    QByteArray bytes;
+    try {
+        bytes = ReadAllBytes(path);
+    } catch (const VbError&) {
+        return; // the load tells
+    }
+    std::vector<qsizetype> ends;
+    ends.reserve(static_cast<std::size_t>(ContactLogData::Capacity));
+    bool changed = false, numbered = false;
+    std::vector<int> read;
+    const LogReading reading = readLog(bytes, &changed, &numbered, &read, KeptRecords{}, &ends, false);
+    ContactLog.Revision = NextLogRevision();
+    if (reading.fault != LogReading::Fault::None) {
+        ContactLog.Count = 0;
+        clearAbove(0);
+        gLoaded.count = -1;
+        return;
+    }
+    if (numbered) LoadedKeys().Adopt(ContactLog);
+    gLoaded.bytes = bytes;
+    gLoaded.joint = reading.joint;
+    gLoaded.wholeEnd = reading.wholeEnd;
+    gLoaded.ends = std::move(ends);
+    gLoaded.revision = ContactLog.Revision;
+    gLoaded.count = ContactLog.Count;
+}
+
 void AppendLastContact() {
     requireLoaded();
     if (ContactLog.Count < 1 || ContactLog.Count > ContactLogData::Capacity)

@@ -59,6 +59,11 @@ inline ContactLogData ContactLog;
 // reason, and ends the program. Returns false when it failed (under a test's fake end, the program
 // goes on).
 bool LoadLog();
+// Reads log.txt into the records ahead of the log's first load, at a moment the operator waits for
+// nothing (app/Startup: while the setup window waits for him): LoadLog then finds those very bytes
+// and keeps what was read, checking and telling as ever. It shows nothing and ends nothing, and leaves
+// a log already loaded alone; a file it cannot read whole is left as it is to LoadLog.
+void ReadLogAhead();
 // Appends record ContactLog.Count as one line, synced to disk before it returns. End marks after the
 // file's last record (blank lines, trailing blanks, a ^Z) make way for it. Throws VbError.
 void AppendLastContact();

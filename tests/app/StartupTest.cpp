@@ -127,6 +127,54 @@ TEST(Startup, RunsTheChainAndDoneWritesTheSettingsAndSharedPreferences) {
     EXPECT_FALSE(Fakes().dialogs.Unanswered());
 }
 
+// The log is read while the setup window waits for the operator; the logging window's load keeps what
+// was read when the file is as it was, reads it anew when it changed, and alone tells what is wrong.
+enum class LogAfterReadingAhead { AsItWas, OneContactAdded, LastLineCut };
+void ReadAheadThenDone(LogAfterReadingAhead what) {
+    StartupTestEnv env;
+    env.copyShippedData();
+    env.enterProgramFolder();
+    const auto line = [](int i) {
+        ContactRecord r;
+        r.Call = QString("K%1ABC").arg(i);
+        r.County = "Larkmoor";
+        r.Mode = "PH";
+        r.Band = "20";
+        return LogLine(r);
+    };
+    QByteArray log = line(1) + line(2) + line(3);
+    if (what == LogAfterReadingAhead::LastLineCut) log += line(4).left(20);
+    env.prog.write("log.txt", log);
+    RunStartup();
+    const auto told = Fakes().dialogs.shown.size();
+    ShowActive(frmStationID());
+    Pump();
+    EXPECT_FALSE(ContactLog.Loaded);
+    EXPECT_EQ(ContactLog.Count, what == LogAfterReadingAhead::LastLineCut ? 0 : 3);
+    EXPECT_EQ(Fakes().dialogs.shown.size(), told); // nothing told ahead of the load
+    const std::uint64_t revision = ContactLog.Revision;
+    if (what == LogAfterReadingAhead::OneContactAdded) env.prog.write("log.txt", log + line(4));
+
+    Fakes().dialogs.AnswerMsgBox(vbYes); // "Open existing log?"
+    if (what == LogAfterReadingAhead::LastLineCut) Fakes().dialogs.AnswerMsgBox(vbYes); // set the cut line aside
+    frmStationID().Command1_Click();
+    ASSERT_NE(vb::IfLoaded<OutfrmWindow>(), nullptr);
+    EXPECT_TRUE(ContactLog.Loaded);
+    EXPECT_EQ(ContactLog.Count, what == LogAfterReadingAhead::OneContactAdded ? 4 : 3);
+    EXPECT_EQ(ContactLog.Rec[3].Call, "K3ABC");
+    if (what == LogAfterReadingAhead::AsItWas) {
+        EXPECT_EQ(ContactLog.Revision, revision); // kept, not read again
+    }
+    if (what == LogAfterReadingAhead::LastLineCut) {
+        EXPECT_TRUE(Fakes().dialogs.shown.back().prompt.contains("is cut short")) << Fakes().dialogs.shown.back().prompt.toStdString();
+    }
+    EXPECT_FALSE(Fakes().dialogs.Unanswered());
+}
+
+TEST(Startup, TheLogReadAheadIsKeptByTheLoggingWindow) { ReadAheadThenDone(LogAfterReadingAhead::AsItWas); }
+TEST(Startup, ALogChangedAfterReadingAheadIsReadAnew) { ReadAheadThenDone(LogAfterReadingAhead::OneContactAdded); }
+TEST(Startup, ALogReadAheadWithACutLineIsToldByTheLoad) { ReadAheadThenDone(LogAfterReadingAhead::LastLineCut); }
+
 TEST(Startup, KeepsTheOtherKeysOfAnExistingSharedPreferencesFile) {
     StartupTestEnv env;
     env.copyShippedData();
