@@ -198,11 +198,15 @@ namespace {
 // emptied or typed into strokes again, after each contact all of the entry line's, and which a
 // window's first frame strokes around every frame); and a list's scroll bars and header sections as a
 // few fills (the style's gradients and outlines cost more than a list's rows, and Qt's raster engine
-// handed its long lines to its thread pool).
+// handed its long lines to its thread pool); and the marks of option buttons and check boxes as the
+// style draws them, but each look drawn once and then put in place.
 class PlainControlStyle : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* p,
                        const QWidget* widget) const override {
+        if ((element == PE_IndicatorRadioButton || element == PE_IndicatorCheckBox) &&
+            drawKeptIndicator(element, option, p, widget))
+            return;
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
         if (element == PE_FrameGroupBox && frame && !(frame->features & QStyleOptionFrame::Flat)) {
             // A frame's box: one plain line.
@@ -264,6 +268,46 @@ public:
     }
 
 private:
+    // An option button's or check box's mark: antialiased circles and gradients, which a window of many
+    // options (the setup window's states) drew anew for each at start-up. The style draws each look
+    // (state, size, colours) once into an image, which is then put in place.
+    struct IndicatorLook {
+        PrimitiveElement element;
+        int state;
+        QSize size;
+        qint64 palette;
+        qreal ratio;
+        bool operator==(const IndicatorLook&) const = default;
+        friend size_t qHash(const IndicatorLook& k, size_t seed = 0) {
+            return qHashMulti(seed, int(k.element), k.state, k.size.width(), k.size.height(), k.palette, k.ratio);
+        }
+    };
+    bool drawKeptIndicator(PrimitiveElement element, const QStyleOption* option, QPainter* p, const QWidget* widget) const {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (!button || !p->device() || p->transform().type() > QTransform::TxTranslate || option->rect.isEmpty()) return false;
+        const qreal ratio = p->device()->devicePixelRatioF();
+        const State look = option->state & (State_On | State_Off | State_NoChange | State_Enabled | State_Sunken |
+                                             State_MouseOver | State_HasFocus | State_Active | State_ReadOnly);
+        const IndicatorLook key{element, int(look), option->rect.size(), option->palette.cacheKey(), ratio};
+        auto it = indicators_.constFind(key);
+        if (it == indicators_.cend()) {
+            QImage image(option->rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QStyleOptionButton at = *button;
+            at.rect.moveTo(0, 0);
+            {
+                QPainter ip(&image);
+                QProxyStyle::drawPrimitive(element, &at, &ip, widget);
+            }
+            if (indicators_.size() >= 64) indicators_.clear();
+            it = indicators_.insert(key, image);
+        }
+        p->drawImage(option->rect.topLeft(), *it);
+        return true;
+    }
+    mutable QHash<IndicatorLook, QImage> indicators_;
+
     // A raised face: the light edge above and to the left, the dark one below and to the right.
     static void bevel(QPainter* p, const QRect& r, const QPalette& pal, bool sunken) {
         if (sunken) {
@@ -657,6 +701,7 @@ bool CommandButton::captionBox(CaptionBox* box) const {
 OptionButton::OptionButton(Form& form, const QString& name, Control* container, int index)
     : Control(form, Kind::OptionButton, name, container, index) {
     auto* r = new QRadioButton;
+    r->setStyle(PlainControlStyle::Instance());
     connect(r, &QRadioButton::toggled, this, [this](bool on) { if (on) RaiseClick(); });
     attach(r);
     r->setFocusPolicy(Qt::StrongFocus);
@@ -692,6 +737,7 @@ void OptionButton::setValue(bool v) {
 CheckBox::CheckBox(Form& form, const QString& name, Control* container, int index)
     : Control(form, Kind::CheckBox, name, container, index) {
     auto* c = new QCheckBox;
+    c->setStyle(PlainControlStyle::Instance());
     connect(c, &QCheckBox::stateChanged, this, [this](int) { RaiseClick(); });
     attach(c);
     c->setFocusPolicy(Qt::StrongFocus);

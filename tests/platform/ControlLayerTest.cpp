@@ -1593,6 +1593,45 @@ TEST(ControlLooks, ATextBoxIsFramedByOnePlainLine) {
 // A list's scroll bars are drawn in pieces (so that the raster engine does not hand each of their
 // fills to its threads): what shows is what the style draws in one piece, but for the rounding of a
 // blended pixel.
+TEST(ControlLooks, OptionAndCheckMarksLookAsTheStyleDrawsThem) {
+    // Each look of a mark is drawn once and then put in place: it must be the style's own, in every
+    // state, and follow a change of state or colour.
+    TestForm f;
+    vb::OptionButton a{f, "A"}, b{f, "B"};
+    vb::CheckBox c{f, "C"};
+    a.Move(120, 120, 2000, 300);
+    b.Move(120, 480, 2000, 300);
+    c.Move(120, 840, 2000, 300);
+    ShowActive(f);
+    Pump();
+    const auto same = [](QWidget* w) {
+        const QImage kept = w->grab().toImage();
+        QStyle* own = w->style();
+        w->setStyle(QApplication::style());
+        const QImage drawn = w->grab().toImage();
+        w->setStyle(own);
+        if (kept.size() != drawn.size()) return false;
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x) {
+                const QRgb k = kept.pixel(x, y), d = drawn.pixel(x, y);
+                if (std::abs(qRed(k) - qRed(d)) > 2 || std::abs(qGreen(k) - qGreen(d)) > 2 || std::abs(qBlue(k) - qBlue(d)) > 2)
+                    return false;
+            }
+        return true;
+    };
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        if (step == 1) a.setValue(true), c.setValue(1);
+        if (step == 2) b.setEnabled(false), c.setValue(2);
+        if (step == 3) a.setBackColor(0x00FFFF), b.setValue(true);
+        Pump();
+        ASSERT_NE(a.widget()->style(), QApplication::style());
+        EXPECT_TRUE(same(a.widget()));
+        EXPECT_TRUE(same(b.widget()));
+        EXPECT_TRUE(same(c.widget()));
+    }
+}
+
 TEST(ControlLooks, AListsScrollBarsAreDrawnPlainlyWhereTheStylePlacesTheirParts) {
     // Drawn with plain fills (the style's gradients and outlines cost more than a list's rows), but
     // each part where the style's own hit test finds it, so a click lands on what it shows.
