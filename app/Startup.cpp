@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <utility>
 
 namespace tylog {
 
@@ -78,8 +79,10 @@ void WhenFirstDrawn(QWidget& window, std::function<void()> then) {
     public:
         explicit Watch(std::function<void()> then) : then_(std::move(then)) {}
         bool eventFilter(QObject* watched, QEvent* e) override {
-            if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-                QTimer::singleShot(0, qApp, std::move(then_)); // after the expose has drawn the frame
+            // Once: a window may be exposed again before this goes.
+            if (then_ && e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+                QTimer::singleShot(0, qApp, std::exchange(then_, nullptr)); // after the expose has drawn the frame
+                watched->removeEventFilter(this);
                 deleteLater();
             }
             return false;

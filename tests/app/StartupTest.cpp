@@ -172,6 +172,24 @@ void ReadAheadThenDone(LogAfterReadingAhead what) {
 }
 
 TEST(Startup, TheLogReadAheadIsKeptByTheLoggingWindow) { ReadAheadThenDone(LogAfterReadingAhead::AsItWas); }
+
+TEST(Startup, ASetupWindowExposedAgainReadsTheLogAheadOnce) {
+    // A real display exposes a window more than once (shown, raised, uncovered).
+    StartupTestEnv env;
+    env.copyShippedData();
+    env.enterProgramFolder();
+    RunStartup();
+    frmStationIDWindow& setup = frmStationID();
+    for (int again = 0; again < 3; ++again) { // exposed again before the first expose is handled
+        setup.hide();
+        setup.show();
+    }
+    Pump();
+    ShowActive(setup);
+    Pump();
+    EXPECT_TRUE(ContactLog.Rec.Made());
+    EXPECT_FALSE(ContactLog.Loaded);
+}
 TEST(Startup, ALogChangedAfterReadingAheadIsReadAnew) { ReadAheadThenDone(LogAfterReadingAhead::OneContactAdded); }
 TEST(Startup, ALogReadAheadWithACutLineIsToldByTheLoad) { ReadAheadThenDone(LogAfterReadingAhead::LastLineCut); }
 
