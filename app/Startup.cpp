@@ -91,7 +91,12 @@ void WhenFirstDrawn(QWidget& window, std::function<void()> then) {
     private:
         std::function<void()> then_;
     };
-    if (QWindow* handle = window.windowHandle()) handle->installEventFilter(new Watch(std::move(then)));
+    // Owned by the window: a run that ends before the first frame takes it with the window.
+    if (QWindow* handle = window.windowHandle()) {
+        auto* watch = new Watch(std::move(then));
+        watch->setParent(handle);
+        handle->installEventFilter(watch);
+    }
 }
 
 void loadSharedPreferences(const QString& path) {
