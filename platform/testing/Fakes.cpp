@@ -1,6 +1,10 @@
 #include "platform/testing/Fakes.h"
 #include "platform/SerialLine.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -219,7 +223,17 @@ PseudoTerminal::PseudoTerminal() {
         fault(QStringLiteral("no pseudo-terminal: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
-    path_ = QString::fromLocal8Bit(::ptsname(fd_));
+    // The port opens the device by a name of this process's own. The serial layer locks a port with a
+    // file named after its path, and a freed pseudo-terminal's number goes to the next test process
+    // at once, while the lock file of the port that had it may still be there for a moment.
+    static QTemporaryDir names(QDir::tempPath() + QStringLiteral("/tylog-ports-XXXXXX"));
+    static int made = 0;
+    const QByteArray device = ::ptsname(fd_);
+    path_ = names.path() + QStringLiteral("/pty%1").arg(++made);
+    if (!names.isValid() || ::symlink(device.constData(), QFile::encodeName(path_).constData()) != 0) {
+        fault(QStringLiteral("no name for the pseudo-terminal: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        path_ = QString::fromLocal8Bit(device);
+    }
     // Raw from the start, so nothing the test writes before the port opens is echoed or changed.
     termios t{};
     ::tcgetattr(fd_, &t);
@@ -227,7 +241,10 @@ PseudoTerminal::PseudoTerminal() {
     ::tcsetattr(fd_, TCSANOW, &t);
 }
 
-PseudoTerminal::~PseudoTerminal() { HangUp(); }
+PseudoTerminal::~PseudoTerminal() {
+    HangUp();
+    if (!path_.startsWith(QLatin1String("/dev/"))) ::unlink(QFile::encodeName(path_).constData());
+}
 
 void PseudoTerminal::HangUp() {
     if (fd_ >= 0) ::close(fd_);

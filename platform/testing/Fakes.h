@@ -196,7 +196,7 @@ class PseudoTerminal {
 public:
     PseudoTerminal();  // fails the test when no pseudo-terminal can be had
     ~PseudoTerminal(); // closes the device end, which the port sees as a hang-up
-    QString Path() const { return path_; }
+    QString Path() const { return path_; } // a name of the device this process alone uses
     // Points serial port `port` of the fake port map here.
     void MapAsSerial(int port);
     void Write(const QByteArray& bytes);

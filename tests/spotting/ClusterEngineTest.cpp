@@ -39,6 +39,14 @@ protected:
     void SetUp() override { SpottingSettings = SpotSettings{}; }
     void Use(const char* transport) { SpottingSettings.Transport = transport; }
     int CountIn(const QString& text) const { return static_cast<int>(engine.Terminal().count(text)); }
+    // Lets the link deliver and the engine take its passes, a millisecond apart: a pass that leaves
+    // work behind goes on by the engine's timer, which runs on the fake clock.
+    static bool Passes(const std::function<bool()>& done) {
+        return PumpUntil([&] {
+            Fakes().clock.Advance(1);
+            return done();
+        });
+    }
     RecordingLoggingWindow window;
     ClusterEngine engine;
 };
@@ -56,12 +64,8 @@ protected:
         ASSERT_TRUE(server.WaitForClient());
         ASSERT_TRUE(PumpUntil([&] { return engine.Telnet().State() == TcpLink::LinkState::Connected; }));
     }
-    // Lets the link deliver and the engine take its passes, a millisecond apart.
     bool HandedOn(int spots) {
-        return PumpUntil([&] {
-            Fakes().clock.Advance(1);
-            return window.Of("BandMapSpots").size() >= spots;
-        });
+        return Passes([&] { return window.Of("BandMapSpots").size() >= spots; });
     }
     LineServer cluster;
 };
@@ -74,7 +78,7 @@ TEST_F(TelnetTest, EverySpotOfASegmentAndASplitSpotAreHandedOnOnce) {
 
     // The login prompt has no line end: it shows once the cluster has said nothing for a tick.
     cluster.Send("\r\nWelcome to the cluster\r\nlogin: ");
-    ASSERT_TRUE(PumpUntil([&] { return engine.Terminal().contains("Welcome"); }));
+    ASSERT_TRUE(Passes([&] { return engine.Terminal().contains("Welcome"); }));
     EXPECT_FALSE(engine.Terminal().contains("login:"));
     Tick(2);
     EXPECT_TRUE(engine.Terminal().endsWith("login: "));
@@ -89,7 +93,7 @@ TEST_F(TelnetTest, EverySpotOfASegmentAndASplitSpotAreHandedOnOnce) {
 
     // The same spot again, in other letters, is a repeat: neither shown nor handed on.
     cluster.SendLines({kSpot1.toLower(), "73"});
-    ASSERT_TRUE(PumpUntil([&] { return engine.Terminal().endsWith("73\r\n"); }));
+    ASSERT_TRUE(Passes([&] { return engine.Terminal().endsWith("73\r\n"); }));
     EXPECT_EQ(window.Of("BandMapSpots").size(), 3);
     EXPECT_EQ(CountIn(QString::fromLatin1(kSpot1)), 1);
 
@@ -146,7 +150,7 @@ TEST_F(TelnetTest, AClusterThatClosesOrResetsIsSaidOnce) {
         Connect(server);
         const int beeps = Fakes().dialogs.beeps;
         server.Send("73 de the cluster\r\n");
-        ASSERT_TRUE(PumpUntil([&] { return engine.Terminal().contains("73 de the cluster"); }));
+        ASSERT_TRUE(Passes([&] { return engine.Terminal().contains("73 de the cluster"); }));
         if (c.reset) server.Reset();
         else server.CloseClient();
         ASSERT_TRUE(PumpUntil([&] { return !engine.IsOpen(); }));
