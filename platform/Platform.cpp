@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
 #endif
 
 namespace tylog {
@@ -36,8 +37,12 @@ void prepareHeap() {
     if (void* block = std::malloc(kFirstWindows)) {
         const auto start = reinterpret_cast<std::uintptr_t>(block);
         const std::uintptr_t from = (start + page - 1) & ~(page - 1), to = (start + kFirstWindows) & ~(page - 1);
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE); // refused by an older kernel: no matter
         std::free(block); // back to the top of the heap, which the windows' blocks are carved from
+        // Mapped beside the start-up rather than before it. Mapping changes no byte, so a page the
+        // start-up takes first is no matter; the heap keeps the range (its trim threshold is above it).
+        std::thread([from, to] {
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE); // refused by an older kernel: no matter
+        }).detach();
     }
 #endif
 #endif

@@ -1056,6 +1056,9 @@ void Image::setPicture(const QPixmap& p) {
     auto* l = static_cast<QLabel*>(widget());
     l->setScaledContents(Stretch);
     l->setPixmap(p);
+    // A stretched picture without a transparent pixel covers its whole box: what lies behind it is not
+    // drawn first (the logo covers its window, whose background would be two megabytes of pixels).
+    l->setAttribute(Qt::WA_OpaquePaintEvent, Stretch && !p.isNull() && !p.hasAlphaChannel());
 }
 
 bool Image::HasPicture() const { return !static_cast<QLabel*>(widget())->pixmap().isNull(); }
