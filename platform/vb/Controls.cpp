@@ -192,6 +192,36 @@ void Label::applyColors() {
 
 namespace {
 
+// A line edit lays its text out again at every change of font, and a layout in a face not used before
+// loads that face (a few million instructions each). A window's design table and its scaling change a
+// box's font more than once before the window is shown: a hidden box lays its text out in the font it
+// has once it is shown.
+class EntryLine : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::FontChange && !isVisible()) {
+            fontLate_ = true;
+            QWidget::changeEvent(e);
+            return;
+        }
+        QLineEdit::changeEvent(e);
+    }
+    void showEvent(QShowEvent* e) override {
+        if (fontLate_) {
+            fontLate_ = false;
+            QEvent change(QEvent::FontChange);
+            QLineEdit::changeEvent(&change);
+        }
+        QLineEdit::showEvent(e);
+    }
+
+private:
+    bool fontLate_ = false;
+};
+
 // The application's style, with what it draws dearly on every contact drawn plainly: a one-line text
 // box's frame as a plain rectangle, in the highlight colour while the box has the focus, and a frame
 // control's box as one plain line (the style's own are antialiased rounded outlines, which every box
@@ -374,7 +404,7 @@ TextBox::TextBox(Form& form, const QString& name, Control* container, int index,
         multi_->viewport()->installEventFilter(this);
         w = multi_;
     } else {
-        edit_ = new QLineEdit;
+        edit_ = new EntryLine;
         edit_->setFrame(true);
         edit_->setStyle(PlainControlStyle::Instance());
         edit_->setContextMenuPolicy(Qt::DefaultContextMenu);
@@ -1031,16 +1061,39 @@ void ComboBox::setText(const QString& t) { combo()->setEditText(t); }
 
 // ---- Frame -------------------------------------------------------------------------------------
 
+namespace {
+// A group box measures its title as it is given, which loads the title's face at the font it has then
+// (a few million instructions): a hidden one takes its title when it is shown, in the font it has by
+// then, as a text box takes its font.
+class TitledFrame : public QGroupBox {
+public:
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& c) {
+        caption_ = c;
+        if (isVisible()) setTitle(c);
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        if (title() != caption_) setTitle(caption_);
+        QGroupBox::showEvent(e);
+    }
+
+private:
+    QString caption_;
+};
+} // namespace
+
 Frame::Frame(Form& form, const QString& name, Control* container, int index)
     : Control(form, Kind::Frame, name, container, index) {
-    auto* g = new QGroupBox;
+    auto* g = new TitledFrame;
     g->setFlat(false);
     g->setStyle(PlainControlStyle::Instance());
     attach(g);
 }
 
-QString Frame::Caption() const { return static_cast<QGroupBox*>(widget())->title(); }
-void Frame::setCaption(const QString& c) { static_cast<QGroupBox*>(widget())->setTitle(c); }
+QString Frame::Caption() const { return static_cast<TitledFrame*>(widget())->Caption(); }
+void Frame::setCaption(const QString& c) { static_cast<TitledFrame*>(widget())->setCaption(c); }
 void Frame::setBorderStyle(int s) { static_cast<QGroupBox*>(widget())->setFlat(s == 0); }
 
 // ---- Image -------------------------------------------------------------------------------------

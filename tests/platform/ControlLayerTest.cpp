@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QInputMethodEvent>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -1285,6 +1286,30 @@ TEST(ControlGeometry, FontsBelongToEachControl) {
         EXPECT_GT(f.Text1.widget()->font().pointSizeF(), 0) << size;
         EXPECT_DOUBLE_EQ(f.Text1.FontSize(), size);
     }
+}
+
+// A hidden window's text boxes and frames take their last font and title when shown: the text is laid
+// out, and the title measured, in what they show, as in a window that was never hidden.
+TEST(ControlGeometry, WhatAHiddenWindowSetsIsWhatItShows) {
+    LayoutForm hidden, shown;
+    ShowActive(shown);
+    for (LayoutForm* f : {&hidden, &shown}) {
+        f->Text1.setText("WWWWWW");
+        f->Text1.setFontSize(16);
+        f->Text1.setFontSize(20);
+        f->Frame1.setCaption("&Band");
+        f->Frame1.setFontSize(14);
+    }
+    EXPECT_EQ(hidden.Frame1.Caption(), "&Band");
+    ShowActive(hidden);
+    auto* before = static_cast<QLineEdit*>(hidden.Text1.widget());
+    auto* after = static_cast<QLineEdit*>(shown.Text1.widget());
+    before->end(false);
+    after->end(false);
+    EXPECT_EQ(before->inputMethodQuery(Qt::ImCursorRectangle), after->inputMethodQuery(Qt::ImCursorRectangle));
+    auto* frame = static_cast<QGroupBox*>(hidden.Frame1.widget());
+    EXPECT_EQ(frame->title(), "&Band");
+    EXPECT_EQ(frame->contentsRect(), shown.Frame1.widget()->contentsRect());
 }
 
 // A caption wider than its box: one control of each kind that shows a caption, all in 12 points.
