@@ -33,6 +33,9 @@ Form::Form(const QString& name) : QWidget(nullptr), Name(name) {
     // A click on the window's background or a label leaves the focus where it was, in the entry box.
     client_->setFocusPolicy(Qt::NoFocus);
     client_->setMouseTracking(true); // Form_MouseMove runs without a button held
+    // The client area paints the window's background itself: the window under it then has nothing
+    // to draw, and a repaint of a few changed controls walks one level of widgets fewer.
+    client_->setAutoFillBackground(true);
     fontName_ = QApplication::font().family();
     setFontSize(fontSize_);
     hide();
