@@ -873,17 +873,60 @@ public:
         const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
         if (option.font != sizeFont_ || style != sizeStyle_) {
             sizes_.clear();
+            lineHeight_ = -1;
             sizeFont_ = option.font;
             sizeStyle_ = style;
         }
-        const SizeKey key{display.toString(), option.rect.width(), int(option.features & QStyleOptionViewItem::WrapText)};
+        const QString text = display.toString();
+        const bool wraps = option.features & QStyleOptionViewItem::WrapText;
+        // A tree of rows of one height measures its first row at every layout and takes only the
+        // height, which for a line of printable ASCII is the face's: measured once, without the text.
+        // Its column fitting asks for the whole size (ExactSizes).
+        if (!exact_ && !wraps && printableAscii(text) && uniformRows(option.widget)) {
+            if (lineHeight_ < 0) {
+                QStyleOptionViewItem one = option;
+                initStyleOption(&one, index);
+                one.text = QStringLiteral("X");
+                lineHeight_ = style->sizeFromContents(QStyle::CT_ItemViewItem, &one, QSize(), option.widget).height();
+            }
+            return QSize(0, lineHeight_);
+        }
+        const SizeKey key{text, option.rect.width(), int(wraps)};
         auto it = sizes_.find(key);
         if (it != sizes_.end()) return *it;
         if (sizes_.size() >= 4096) sizes_.clear();
         return *sizes_.insert(key, QStyledItemDelegate::sizeHint(option, index));
     }
 
+    // While one lives, sizeHint gives every cell's whole size, width included.
+    class ExactSizes {
+    public:
+        explicit ExactSizes(const QAbstractItemDelegate* d) : d_(dynamic_cast<const TextCellDelegate*>(d)) {
+            if (d_) d_->exact_ = true;
+        }
+        ~ExactSizes() {
+            if (d_) d_->exact_ = false;
+        }
+        ExactSizes(const ExactSizes&) = delete;
+        ExactSizes& operator=(const ExactSizes&) = delete;
+
+    private:
+        const TextCellDelegate* d_;
+    };
+
 private:
+    static bool printableAscii(const QString& text) {
+        if (text.isEmpty()) return false;
+        for (QChar c : text)
+            if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+        return true;
+    }
+    static bool uniformRows(const QWidget* view) {
+        const auto* tree = qobject_cast<const QTreeView*>(view);
+        return tree && tree->uniformRowHeights();
+    }
+    mutable bool exact_ = false;
+    mutable int lineHeight_ = -1; // one line's, in sizeFont_ and sizeStyle_
     struct Cell {
         QStaticText shown;
         QFont font;
@@ -1184,6 +1227,11 @@ namespace {
 class TreeWidget : public QTreeWidget {
 public:
     void layOutNow() { executeDelayedItemsLayout(); }
+    // Fitting a column to its cells (a double click on a heading's edge) takes their widths.
+    int sizeHintForColumn(int column) const override {
+        const TextCellDelegate::ExactSizes exact(itemDelegate());
+        return QTreeWidget::sizeHintForColumn(column);
+    }
 };
 
 // A header that keeps its size hint while nothing it is measured from changed. The view asks for it at

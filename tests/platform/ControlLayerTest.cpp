@@ -1867,6 +1867,44 @@ TEST(ControlGeometry, AListViewsRowsAndHeaderFollowItsFontAndTexts) {
     }
 }
 
+// A list view's rows are as high, and its columns fitted to their cells as wide, as in a plain Qt tree
+// of the same rows and font.
+TEST(ControlGeometry, AListViewsRowsAndFittedColumnsAreAsQtMeasuresThem) {
+    TestForm f;
+    f.Move(0, 0, 6000, 4000);
+    vb::ListView lv{f, "ListView1"};
+    lv.Move(0, 0, 5500, 3000);
+    lv.AddColumn("No", 600);
+    lv.AddColumn("Call", 900);
+    ShowActive(f);
+    const QList<QStringList> rows = {{"7", "W9ABC/M"}, {"1234", "K1A"}, {"56", "VE3XYZ"}};
+    for (double size : {8.25, 14.0}) {
+        SCOPED_TRACE(size);
+        lv.setFontSize(size);
+        lv.SetItems(rows);
+        QTreeWidget plain;
+        plain.setFont(lv.tree()->font());
+        plain.setUniformRowHeights(true);
+        plain.setRootIsDecorated(false);
+        plain.setColumnCount(2);
+        for (const QStringList& r : rows) plain.addTopLevelItem(new QTreeWidgetItem(r));
+        plain.resize(lv.tree()->size());
+        plain.show();
+        Pump();
+        EXPECT_EQ(lv.tree()->visualItemRect(lv.tree()->topLevelItem(1)).height(),
+                  plain.visualItemRect(plain.topLevelItem(1)).height());
+        // A column fitted to its cells (a double click on its heading's edge), the headings left out.
+        for (QTreeView* t : {static_cast<QTreeView*>(lv.tree()), static_cast<QTreeView*>(&plain)}) {
+            t->header()->hide();
+            t->header()->setStretchLastSection(false);
+            for (int c = 0; c < 2; ++c) t->resizeColumnToContents(c);
+        }
+        for (int c = 0; c < 2; ++c) EXPECT_EQ(lv.tree()->header()->sectionSize(c), plain.header()->sectionSize(c)) << c;
+        lv.tree()->header()->setStretchLastSection(true);
+        lv.tree()->header()->show();
+    }
+}
+
 // A row put in at the top of a shown list, and its last row taken away, move the rows' pixels instead
 // of drawing them again: what the window then shows is what a full redraw of the list shows.
 TEST(ControlGeometry, AListViewShowsARowAddedAtTheTopAsAFullRedrawWould) {
