@@ -52,13 +52,10 @@ inline std::vector<ContactRecord> ReferenceRecords(const QByteArray& bytes) {
 // regard to case (-1 for an empty one), one number for each such text; the mobile mark follows the call.
 inline bool KeysNameTheTexts() {
     const LogKeys& keys = KeysOf(ContactLog);
-    const auto text = [](const ContactRecord& r, KeyField f) -> const QString& {
-        return f == KeyField::Spc ? r.Spc : f == KeyField::County ? r.County : f == KeyField::Band ? r.Band : r.Mode;
-    };
     for (KeyField f : {KeyField::Spc, KeyField::County, KeyField::Band, KeyField::Mode}) {
         QHash<QString, int> numbers;
         for (int i = 1; i <= ContactLog.Count; ++i) {
-            const QString folded = text(ContactLog.Rec[i], f).toCaseFolded();
+            const QString folded = KeyText(ContactLog.Rec[i], f).toCaseFolded();
             const int n = keys.Of(i).Of(f);
             if (folded.isEmpty() != (n < 0)) return false;
             if (n < 0) continue;

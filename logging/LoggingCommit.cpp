@@ -146,7 +146,7 @@ void LoggingWindow::ShowStoredContact() {
     SetBackColorIfNew(lblDupe, DupeEmptyBackColor);
     lblDupe.setCaption(QString());
     ScoreCounts c{Run.QsoPoints, Run.PhoneContactCount, Run.CWContactCount, Run.DigitalContactCount};
-    AddContactPoints(c, r.Mode, r.Call, !mobileOnlyHostState() || IsHostStateEntry(r.Spc));
+    AddContactPoints(c, r.Mode, r.Call, MobileQualifies(r.Spc, mobileOnlyHostState()));
     Run.QsoPoints = c.QsoPoints;
     Run.PhoneContactCount = c.PhoneContactCount;
     Run.CWContactCount = c.CWContactCount;

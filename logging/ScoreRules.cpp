@@ -39,6 +39,8 @@ ModeKind ModeKindOf(const QString& mode) {
 
 bool IsHostStateEntry(const QString& spc) { return isLetters(spc, u'T', u'Y'); }
 
+bool MobileQualifies(const QString& spc, bool mobileOnlyHostState) { return !mobileOnlyHostState || IsHostStateEntry(spc); }
+
 void AddContactPoints(ScoreCounts& c, const QString& mode, const QString& call, bool mobileQualifies) {
     countPoints(c, ModeKindOf(mode), mobileQualifies && CallHoldsMobile(call));
 }
@@ -50,7 +52,7 @@ void AddLogPoints(ScoreCounts& c, const ContactLogData& log, bool mobileOnlyHost
     std::vector<std::uint8_t> modes(1, static_cast<std::uint8_t>(ModeKind::Digital)); // 0: no mode
     for (const QString& mode : keys.Texts(KeyField::Mode)) modes.push_back(static_cast<std::uint8_t>(ModeKindOf(mode)));
     std::vector<std::uint8_t> mobileScores(1, !mobileOnlyHostState); // 0: no St / Prv / Country
-    for (const QString& spc : keys.Texts(KeyField::Spc)) mobileScores.push_back(!mobileOnlyHostState || IsHostStateEntry(spc));
+    for (const QString& spc : keys.Texts(KeyField::Spc)) mobileScores.push_back(MobileQualifies(spc, mobileOnlyHostState));
     std::array<int, 6> tally{}; // by kind of mode and mobile
     for (int i = 1; i <= log.Count; ++i) {
         const ContactKeys& k = keys.Of(i);

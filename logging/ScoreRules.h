@@ -22,6 +22,9 @@ enum class ModeKind { Phone, CW, Digital };
 ModeKind ModeKindOf(const QString& mode);
 // Whether St / Prv / Country names the host state: "TY", either case.
 bool IsHostStateEntry(const QString& spc);
+// Whether a mobile with this St / Prv / Country is worth a mobile's points: always, or when
+// mobileOnlyHostState (the in-state window) only in the host state.
+bool MobileQualifies(const QString& spc, bool mobileOnlyHostState);
 
 // Adds one contact: phone 1 point, any other mode 2; a call with "/M" anywhere is worth 3 when
 // mobileQualifies (the out-of-state window: always; the in-state window: host-state contacts only).

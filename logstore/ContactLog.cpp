@@ -1032,6 +1032,15 @@ bool ContactMoment(const ContactRecord& r, std::int64_t* secondsSinceEpoch) {
 
 namespace {
 
+// A reading of the whole file that succeeded, kept for the next load: its bytes, where its records end
+// and what follows the last of them.
+void keepReading(const QByteArray& bytes, const LogReading& reading, std::vector<qsizetype>&& ends) {
+    gLoaded.bytes = bytes;
+    gLoaded.joint = reading.joint;
+    gLoaded.wholeEnd = reading.wholeEnd;
+    gLoaded.ends = std::move(ends);
+}
+
 // The end of every load that succeeded: what was just read (or found as it was) is kept for the next.
 bool loaded() {
     clearAbove(ContactLog.Count);
@@ -1088,10 +1097,7 @@ bool LoadLog() {
             if (changed || setAside || ContactLog.Count != before) ContactLog.Revision = NextLogRevision();
             if (numbered) LoadedKeys().Adopt(ContactLog);
             else if (!setAside) LoadedKeys().Carry(ContactLog, revisionBefore, 0, read);
-            gLoaded.bytes = bytes;
-            gLoaded.joint = reading.joint;
-            gLoaded.wholeEnd = reading.wholeEnd;
-            gLoaded.ends = std::move(ends);
+            keepReading(bytes, reading, std::move(ends));
             rememberEnd(path, reading.joint, reading.wholeEnd);
             return loaded();
         }
@@ -1136,10 +1142,7 @@ void ReadLogAhead() {
         return;
     }
     if (numbered) LoadedKeys().Adopt(ContactLog);
-    gLoaded.bytes = bytes;
-    gLoaded.joint = reading.joint;
-    gLoaded.wholeEnd = reading.wholeEnd;
-    gLoaded.ends = std::move(ends);
+    keepReading(bytes, reading, std::move(ends));
     gLoaded.revision = ContactLog.Revision;
     gLoaded.count = ContactLog.Count;
 }

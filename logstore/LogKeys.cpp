@@ -9,6 +9,16 @@
 
 namespace tylog {
 
+const QString& KeyText(const ContactRecord& r, KeyField f) {
+    switch (f) {
+    case KeyField::Spc: return r.Spc;
+    case KeyField::County: return r.County;
+    case KeyField::Band: return r.Band;
+    case KeyField::Mode: break;
+    }
+    return r.Mode;
+}
+
 bool CallHoldsMobile(const QString& call) { return HoldsMobile(reinterpret_cast<const char16_t*>(call.constData()), call.size()); }
 
 // The numbers of one field's texts. A text is found by its exact spelling (a log spells each name one
@@ -131,8 +141,8 @@ void LogKeys::Carry(const ContactLogData& log, std::uint64_t from, int removed, 
 
 ContactKeys LogKeys::keysOf(const ContactRecord& r) {
     ContactKeys k;
-    const QString* texts[] = {&r.Spc, &r.County, &r.Band, &r.Mode};
-    for (std::size_t f = 0; f < std::size(texts); ++f) k.number[f] = numbers_[f]->OfText(*texts[f]);
+    for (KeyField f : {KeyField::Spc, KeyField::County, KeyField::Band, KeyField::Mode})
+        k.number[static_cast<std::size_t>(f)] = numbers_[static_cast<std::size_t>(f)]->OfText(KeyText(r, f));
     k.mobileCall = CallHoldsMobile(r.Call);
     return k;
 }

@@ -24,6 +24,9 @@ struct ContactRecord;
 
 enum class KeyField { Spc, County, Band, Mode };
 
+// The record's text of a key field.
+const QString& KeyText(const ContactRecord& r, KeyField f);
+
 struct ContactKeys {
     std::array<std::int32_t, 4> number{-1, -1, -1, -1}; // by KeyField; -1 for an empty field
     bool mobileCall = false;
