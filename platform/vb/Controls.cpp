@@ -1411,13 +1411,26 @@ void ListView::PushItem(const QStringList& texts, int maxRows) {
         const QRect from = t->visualItemRect(t->topLevelItem(going));
         dropped = QRect(0, from.top() + rowHeight, t->viewport()->width(), t->viewport()->height());
     }
+    const auto showMoved = [&] {
+        t->viewport()->scroll(0, rowHeight);
+        dropped &= t->viewport()->rect();
+        if (!dropped.isEmpty()) t->viewport()->update(dropped);
+    };
+    if (ItemCount() == maxRows && !t->currentIndex().isValid() && !t->selectionModel()->hasSelection()) {
+        // A full list keeps its rows: each takes the texts (and alignment) of the one above it, the
+        // first the new ones. No row comes or goes, so the view has nothing to lay out and no later
+        // pass to run. A row current or selected would stay in place while its contact moved on.
+        for (int i = maxRows - 1; i > 0; --i) *t->topLevelItem(i) = *t->topLevelItem(i - 1);
+        *t->topLevelItem(0) = *item;
+        delete item;
+        showMoved();
+        return;
+    }
     changeQuietly([&] {
         t->insertTopLevelItem(0, item);
         if (t->topLevelItemCount() > maxRows) t->model()->removeRows(maxRows, t->topLevelItemCount() - maxRows);
     });
-    t->viewport()->scroll(0, rowHeight);
-    dropped &= t->viewport()->rect();
-    if (!dropped.isEmpty()) t->viewport()->update(dropped);
+    showMoved();
 }
 
 void ListView::RemoveItem(int row) {

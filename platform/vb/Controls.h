@@ -273,7 +273,8 @@ public:
     int InsertItem(int row, const QStringList& texts);
     void RemoveItem(int row);
     // Puts a row in at the top and lets the rows beyond the first maxRows (at least 1) go, in one
-    // change: the view lays its rows out once.
+    // change: the view lays its rows out once, or not at all when the list was full (its rows then
+    // take the texts of the ones above them).
     void PushItem(const QStringList& texts, int maxRows);
     int ColumnAlignment(int i) const;
     void setColumnAlignment(int i, int alignment); // the header, the rows there are and those to come

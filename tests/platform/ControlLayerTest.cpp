@@ -1954,7 +1954,18 @@ TEST(ControlGeometry, AListViewShowsARowAddedAtTheTopAsAFullRedrawWould) {
         lv.tree()->viewport()->repaint();
         EXPECT_EQ(moved, shown()) << p.rowsBefore << " " << p.maxRows;
         EXPECT_EQ(lv.ItemText(0), "99");
+        EXPECT_EQ(lv.ItemText(0, 1), "N9NEW");
         EXPECT_EQ(lv.ItemText(1), QString::number(p.rowsBefore));
+        EXPECT_EQ(lv.ItemText(p.rowsAfter - 1, 1), QString("K%1ABC").arg(p.rowsBefore - p.rowsAfter + 2));
         EXPECT_EQ(lv.ItemCount(), p.rowsAfter);
+        EXPECT_EQ(lv.tree()->topLevelItem(0)->textAlignment(0) & Qt::AlignRight, Qt::AlignRight);
     }
+    // A selected row of a full list stays with its contact as the others move down.
+    rows.clear();
+    for (int i = 5; i >= 1; --i) rows.append({QString::number(i), QString("K%1ABC").arg(i)});
+    lv.SetItems(rows);
+    lv.setSelectedRow(2);
+    lv.PushItem({"99", "N9NEW"}, 5);
+    EXPECT_EQ(lv.SelectedRow(), 3);
+    EXPECT_EQ(lv.ItemText(lv.SelectedRow()), "3");
 }
