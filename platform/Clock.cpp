@@ -3,12 +3,23 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
 namespace tylog {
 
-QDateTime SystemClock::Now() { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::Now() {
+    // The local time at its offset from UTC, as the C library keeps the zone: Qt's own local time looks
+    // the zone file up again at every reading (a system call), and a contact takes two readings.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    if (!::localtime_r(&now.tv_sec, &local)) return QDateTime::currentDateTime();
+    const QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    const QTime time(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), static_cast<int>(now.tv_nsec / 1000000));
+    return QDateTime(date, time, Qt::OffsetFromUTC, static_cast<int>(local.tm_gmtoff));
+}
 QDateTime SystemClock::NowUtc() { return QDateTime::currentDateTimeUtc(); }
 
 std::uint32_t SystemClock::TimeGetTime() {

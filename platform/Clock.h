@@ -11,7 +11,7 @@ namespace tylog {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual QDateTime Now() = 0;    // local time
+    virtual QDateTime Now() = 0;    // local time, at its offset from UTC
     virtual QDateTime NowUtc() = 0; // UTC
     virtual std::uint32_t TimeGetTime() = 0;
     virtual void Sleep(std::uint32_t ms) = 0;

@@ -110,8 +110,10 @@ void FakeClock::Set(const QDateTime& local, double utcAheadHours) {
 }
 
 QDateTime FakeClock::Now() {
-    const QDateTime t = local0_.addMSecs(static_cast<std::uint32_t>(tick_ - tick0_));
-    return QDateTime(t.date(), t.time(), Qt::LocalTime);
+    // At its offset from UTC, as the machine's clock gives it.
+    QDateTime t = local0_.addMSecs(static_cast<std::uint32_t>(tick_ - tick0_));
+    t.setOffsetFromUtc(static_cast<int>(-utcAheadMs_ / 1000));
+    return t;
 }
 
 QDateTime FakeClock::NowUtc() {

@@ -148,7 +148,7 @@ TEST_F(InfrmSpotsTest, SpotsReachThisWindowAndAreListedNewestFirst) {
 
     EXPECT_EQ(DXSpotTable.Call[49], "W7XX");
     EXPECT_FLOAT_EQ(DXSpotTable.Freq[49], 7.0235f);
-    EXPECT_EQ(DXSpotTable.Time[49], QDateTime(QDate(2013, 9, 15), QTime(9, 1, 32)));
+    EXPECT_EQ(DXSpotTable.Time[49], QDateTime(QDate(2013, 9, 15), QTime(9, 1, 32), Qt::OffsetFromUTC, -5 * 3600));
     EXPECT_EQ(DXSpotTable.Prefix[49], "W7");
     EXPECT_EQ(DXSpotTable.Call[48], "Q1ABC");
 
