@@ -24,7 +24,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -609,44 +611,57 @@ QByteArray jointAfter(const LogScanner& r, int count) {
 // next line. It holds while the file is that same file, of that size and modification time; anything
 // else reads the file again, so a log changed by hand meanwhile is judged as it is now.
 struct KnownEnd {
-    bool valid = false;
     QByteArray path;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    timespec mtime{};
+    FileState file;
     QByteArray joint;
     off_t wholeEnd = 0; // where the bytes of the last whole record end (end marks may follow)
 };
 KnownEnd gKnownEnd;
 
-bool statOf(const QString& path, struct stat* st) {
-    return ::stat(QFile::encodeName(path).constData(), st) == 0 && S_ISREG(st->st_mode);
+bool isKnownFile(const struct stat& st) {
+    const FileState& k = gKnownEnd.file;
+    return k.valid && S_ISREG(st.st_mode) && st.st_dev == k.dev && st.st_ino == k.ino && st.st_size == k.size &&
+           st.st_mtim.tv_sec == k.mtime.tv_sec && st.st_mtim.tv_nsec == k.mtime.tv_nsec;
+}
+
+void rememberState(const QString& path, const FileState& file, const QByteArray& joint, qint64 wholeEnd) {
+    gKnownEnd.path = QFile::encodeName(path);
+    gKnownEnd.file = file;
+    gKnownEnd.joint = joint;
+    gKnownEnd.wholeEnd = wholeEnd < 0 ? file.size : static_cast<off_t>(wholeEnd);
 }
 
 // wholeEnd below 0: the file ends after its last whole record.
 void rememberEnd(const QString& path, const QByteArray& joint, qint64 wholeEnd) {
     struct stat st {};
-    gKnownEnd.valid = statOf(path, &st);
-    gKnownEnd.wholeEnd = wholeEnd < 0 ? st.st_size : static_cast<off_t>(wholeEnd);
-    gKnownEnd.path = QFile::encodeName(path);
-    gKnownEnd.dev = st.st_dev;
-    gKnownEnd.ino = st.st_ino;
-    gKnownEnd.size = st.st_size;
-    gKnownEnd.mtime = st.st_mtim;
-    gKnownEnd.joint = joint;
+    FileState file;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        file = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    rememberState(path, file, joint, wholeEnd);
 }
 
 bool knownEnd(const QString& path, QByteArray* joint, qint64* size, qint64* wholeEnd) {
     struct stat st {};
-    if (!gKnownEnd.valid || gKnownEnd.path != QFile::encodeName(path) || !statOf(path, &st)) return false;
-    if (st.st_dev != gKnownEnd.dev || st.st_ino != gKnownEnd.ino || st.st_size != gKnownEnd.size ||
-        st.st_mtim.tv_sec != gKnownEnd.mtime.tv_sec || st.st_mtim.tv_nsec != gKnownEnd.mtime.tv_nsec)
+    if (!gKnownEnd.file.valid || gKnownEnd.path != QFile::encodeName(path) ||
+        ::stat(gKnownEnd.path.constData(), &st) != 0 || !isKnownFile(st))
         return false;
     *joint = gKnownEnd.joint;
     *size = st.st_size;
     *wholeEnd = gKnownEnd.wholeEnd;
     return true;
+}
+
+// log.txt opened for appending when it is the very file the store last left or read, under the name
+// log.txt itself, unchanged since: no look for the name and no stat of the path before the append.
+// -1 (nothing open) otherwise.
+int openKnownEnd() {
+    if (!gKnownEnd.file.valid || !gKnownEnd.path.endsWith("/" + QFile::encodeName(kLogName))) return -1;
+    const int fd = ::open(gKnownEnd.path.constData(), O_RDWR | O_APPEND | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && isKnownFile(st)) return fd;
+    ::close(fd);
+    return -1;
 }
 
 // The bytes of log.txt the records 1..count hold as they stand: those of the last load, and of the
@@ -1153,32 +1168,47 @@ void AppendLastContact() {
         throw VbError(VbError::SubscriptOutOfRange, "Subscript out of range");
     // The new line continues the file as it is now, whatever wrote its last bytes: it must load as
     // one more record after the file's last complete one, or it is not written.
-    const QString path = foundLog();
-    QByteArray joint;
-    qint64 size = 0, wholeEnd = 0;
-    if (!knownEnd(path, &joint, &size, &wholeEnd)) {
-        const QByteArray current = QFileInfo(path).isFile() ? ReadAllBytes(path) : QByteArray();
-        const LogReading reading = scanLog(current);
-        if (reading.fault != LogReading::Fault::None) {
-            const VbError e = faultError(reading);
-            throw VbError(e.Number, QDir::toNativeSeparators(path) +
-                                        " does not end after a complete contact, so a contact added to it could "
-                                        "not be read back (" + e.Description + ").");
-        }
-        joint = reading.joint;
-        size = current.size();
-        wholeEnd = reading.wholeEnd;
-    }
     const ContactRecord& rec = ContactLog.Rec[ContactLog.Count];
     const QByteArray line = LogLine(rec);
-    gKnownEnd.valid = false;
+    QString path;
+    QByteArray joint;
+    qint64 size = 0, wholeEnd = 0;
+    const int fd = openKnownEnd();
+    if (fd >= 0) {
+        path = QFile::decodeName(gKnownEnd.path);
+        joint = gKnownEnd.joint;
+        size = gKnownEnd.file.size;
+        wholeEnd = gKnownEnd.wholeEnd;
+    } else {
+        path = foundLog();
+        if (!knownEnd(path, &joint, &size, &wholeEnd)) {
+            const QByteArray current = QFileInfo(path).isFile() ? ReadAllBytes(path) : QByteArray();
+            const LogReading reading = scanLog(current);
+            if (reading.fault != LogReading::Fault::None) {
+                const VbError e = faultError(reading);
+                throw VbError(e.Number, QDir::toNativeSeparators(path) +
+                                            " does not end after a complete contact, so a contact added to it could "
+                                            "not be read back (" + e.Description + ").");
+            }
+            joint = reading.joint;
+            size = current.size();
+            wholeEnd = reading.wholeEnd;
+        }
+    }
+    gKnownEnd.file.valid = false;
     const bool follows = gLoaded.count == ContactLog.Count - 1 && gLoaded.revision == ContactLog.Revision &&
                          gLoaded.bytes.size() == size && wholeEnd == size && joint.isEmpty();
     gLoaded.count = -1;
     // End marks after the last record (blank lines, a ^Z) would shift the new line's values: the
-    // line takes their place.
-    AppendSynced(path, joint + line, size, wholeEnd);
-    rememberEnd(path, QByteArray(), -1); // the line ends with CR LF
+    // line takes their place. The line ends with CR LF.
+    if (fd >= 0) {
+        FileState after;
+        AppendSyncedTo(fd, path, joint + line, size, wholeEnd, &after);
+        rememberState(path, after, QByteArray(), -1);
+    } else {
+        AppendSynced(path, joint + line, size, wholeEnd);
+        rememberEnd(path, QByteArray(), -1);
+    }
     if (follows && readsBackAs(line, rec)) {
         gLoaded.bytes += line;
         gLoaded.joint.clear();
@@ -1228,7 +1258,7 @@ void rewriteLog(int removed) {
     if (known) LoadedKeys().Carry(ContactLog, from, removed, changed);
     // Under the name it was found by: a LOG.TXT copied from elsewhere is the log, not a second one.
     const QString path = foundLog();
-    gKnownEnd.valid = false;
+    gKnownEnd.file.valid = false;
     gLoaded.count = -1;
     WriteFileAtomic(path, bytes);
     rememberEnd(path, QByteArray(), -1); // empty, or ending with CR LF

@@ -188,10 +188,13 @@ Held heldAfter(const QString& path, off_t size, const QByteArray& bytes) {
 
 void AppendSynced(const QString& path, const QByteArray& bytes, qint64 expectedSize, qint64 cutTo) {
     const QByteArray native = QFile::encodeName(path);
-    const bool existed = QFileInfo::exists(path);
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) throw FileWriteError(errno, path, !existed);
-    off_t size = ::lseek(fd, 0, SEEK_END);
+    // Nothing was made when the open failed: whether the file is there tells whose permission it was.
+    if (fd < 0) {
+        const int err = errno;
+        throw FileWriteError(err, path, !QFileInfo::exists(path));
+    }
+    const off_t size = ::lseek(fd, 0, SEEK_END);
     if (size < 0 || (expectedSize >= 0 && size != expectedSize)) {
         const int err = errno;
         ::close(fd);
@@ -199,6 +202,11 @@ void AppendSynced(const QString& path, const QByteArray& bytes, qint64 expectedS
         throw VbError(VbError::DeviceIO,
                       "The file changed while it was being written (" + QDir::toNativeSeparators(path) + ")");
     }
+    AppendSyncedTo(fd, path, bytes, size, cutTo);
+}
+
+void AppendSyncedTo(int fd, const QString& path, const QByteArray& bytes, qint64 size, qint64 cutTo, FileState* after) {
+    if (after) after->valid = false;
     if (cutTo >= 0 && cutTo < size) {
         if (::ftruncate(fd, cutTo) != 0) {
             const int err = errno;
@@ -213,6 +221,9 @@ void AppendSynced(const QString& path, const QByteArray& bytes, qint64 expectedS
     // Bytes cut short would shift every later value of the file: take them back.
     bool takenBack = false;
     if (!ok) takenBack = ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+    struct stat st {};
+    if (ok && after && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        *after = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
     if (::close(fd) != 0 && ok) err = errno;
     if (err == 0) return;
 
@@ -221,6 +232,7 @@ void AppendSynced(const QString& path, const QByteArray& bytes, qint64 expectedS
     Held held = heldAfter(path, size, bytes);
     if (held == Held::Unknown) held = ok ? Held::Whole : (takenBack ? Held::None : Held::Part);
     if (held == Held::Whole) return;
+    if (after) after->valid = false;
     const VbError e = FileWriteError(err, path, false);
     if (held == Held::None) throw e;
     throw VbError(e.Number, e.Description + " The file could not be put back as it was, and may end in part of "

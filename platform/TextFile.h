@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <sys/types.h>
+#include <ctime>
+
 #include "platform/VbError.h"
 
 namespace tylog {
@@ -32,6 +35,19 @@ void WriteFileAtomic(const QString& path, const QByteArray& bytes);
 // synced whose close failed count as written. A file left with part of the bytes is said to be so in
 // the error.
 void AppendSynced(const QString& path, const QByteArray& bytes, qint64 expectedSize = -1, qint64 cutTo = -1);
+// A file as the system describes it: which file it is, its size and when it last changed.
+struct FileState {
+    bool valid = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+};
+// AppendSynced to a file the caller has opened for appending (fd, which this closes) and found size
+// bytes long; after, when given, is the file's state once the bytes are in (not valid after a failure
+// or when it could not be read).
+void AppendSyncedTo(int fd, const QString& path, const QByteArray& bytes, qint64 size, qint64 cutTo = -1,
+                    FileState* after = nullptr);
 // AppendSynced of a line; when the file is not empty and does not end with CR LF, CR LF goes first so
 // the line starts a line of its own.
 void AppendLineSynced(const QString& path, const QByteArray& line);

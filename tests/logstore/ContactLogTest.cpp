@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -564,7 +566,27 @@ TEST_F(ContactLogTest, AppendAddsOneSyncedLineOnALineOfItsOwn) {
     }
     EXPECT_EQ(log(), Lines(1, 3));
 
+    // Another file of the same size put in the log's place, ending in blanks where the log ended its
+    // last line: it is read again, and the line goes on a line of its own.
+    {
+        ASSERT_TRUE(LoadLog());
+        QByteArray other = log();
+        other.chop(2);
+        other += "  ";
+        dir.write("other.txt", other);
+        ASSERT_EQ(std::rename(QFile::encodeName(dir.file("other.txt")).constData(),
+                              QFile::encodeName(dir.file("log.txt")).constData()),
+                  0);
+        ContactLog.Rec[4] = Contact(4);
+        ContactLog.Count = 4;
+        AppendLastContact();
+        ASSERT_TRUE(LoadLog()) << log().toStdString();
+        ASSERT_EQ(ContactLog.Count, 4);
+        EXPECT_EQ(LogLine(ContactLog.Rec[4]), LogLine(Contact(4)));
+    }
+
     QFile::remove(dir.file("log.txt"));
+    ContactLog.Count = 3;
     AppendLastContact();
     EXPECT_EQ(log(), Lines(3, 3));
 }
