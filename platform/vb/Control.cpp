@@ -83,6 +83,7 @@ QFont Control::fontAt(double points) const {
 
 void Control::applyFont() {
     fontApplied_ = false;
+    advances_ = nullptr;
     fitKey_ = {};
     fitCaption();
 }
@@ -96,18 +97,28 @@ QString shownLine(const Control::CaptionBox& box) {
     return text;
 }
 
+// A wrapped caption goes on to a second line where its last glyph's ink would pass the line's end,
+// not only its advance: room for the face's farthest overhang keeps it on one.
+qreal wrapOverhang(const Control::CaptionBox& box, const LatinAdvances& a) {
+    return (box.flags & Qt::TextWordWrap) ? a.RightOverhang() : 0;
+}
+
+// Most captions are one line that fits by their characters' advances: no shaping, no layout.
+bool fitsByAdvances(const Control::CaptionBox& box, const LatinAdvances& a) {
+    return !box.text.contains('\n') && a.Height() <= box.area.height() &&
+           a.FitsByBound(shownLine(box), box.area.width() - wrapOverhang(box, a));
+}
+
 // Whether the caption, drawn in font f, lies whole inside its area; *line takes its one line's width
 // and height when it does not.
 bool captionFits(const QFont& f, const QWidget* w, const Control::CaptionBox& box, QSizeF* line = nullptr) {
+    const LatinAdvances& advances = LatinAdvancesOf(f, w);
+    if (fitsByAdvances(box, advances)) return true;
     const QFontMetricsF fm(f, const_cast<QWidget*>(w));
     const QSizeF area = box.area.size();
     const bool oneLine = !box.text.contains('\n');
     const QString shown = shownLine(box);
-    // A wrapped caption goes on to a second line where its last glyph's ink would pass the line's end,
-    // not only its advance: room for the face's farthest overhang keeps it on one.
-    const qreal overhang = (box.flags & Qt::TextWordWrap) ? std::max<qreal>(0, -fm.minRightBearing()) : 0;
-    // Most captions are one line that fits by their characters' advances: no shaping, no layout.
-    if (oneLine && fm.height() <= area.height() && FitsByBound(fm, shown, area.width() - overhang)) return true;
+    const qreal overhang = wrapOverhang(box, advances);
     const QSizeF one(fm.horizontalAdvance(shown), fm.height());
     if (line) *line = one;
     if (oneLine && one.width() + overhang <= area.width() && one.height() <= area.height()) return true;
@@ -182,7 +193,14 @@ void Control::fitNow() {
     if (shrinkToFit_ && captionBox(&box) && !box.text.isEmpty()) {
         FitKey key{box.text, box.area.size(), size, fontName_, fontBold_};
         if (fontApplied_ && key == fitKey_) return;
-        shown = fittingSize(fontAt(size), size, widget_, box);
+        // The font at its own size, as this control last measured in it: most captions fit it whole.
+        const int dpi = widget_->logicalDpiY();
+        if (!advances_ || advancesSize_ != size || advancesDpi_ != dpi) {
+            advances_ = &LatinAdvancesOf(fontAt(size), widget_);
+            advancesSize_ = size;
+            advancesDpi_ = dpi;
+        }
+        if (!fitsByAdvances(box, *advances_)) shown = fittingSize(fontAt(size), size, widget_, box);
         fitKey_ = std::move(key);
     } else {
         fitKey_ = {};

@@ -11,6 +11,7 @@
 namespace tylog::vb {
 
 class Form;
+class LatinAdvances;
 
 // The kinds the form-scaling walk tells apart.
 enum class Kind { Label, TextBox, CommandButton, ListBox, CheckBox, OptionButton, Frame, ComboBox, ListView, Image, Line, PictureBox, Other };
@@ -140,6 +141,10 @@ protected:
         bool operator==(const FitKey&) const = default;
     } fitKey_;
     double shownSize_ = 0;
+    // The advances of the font at its own size (advancesSize_) on the widget's resolution.
+    const LatinAdvances* advances_ = nullptr;
+    double advancesSize_ = 0;
+    int advancesDpi_ = 0;
     bool fontApplied_ = false; // the widget holds the face and weight set last
     bool fitPending_ = false;  // set while hidden: fitted when shown
     long backColor_ = -1, foreColor_ = -1; // -1: the widget's own colours

@@ -802,8 +802,8 @@ void CheckBox::setValue(int v) {
 // ---- Item views' cells --------------------------------------------------------------------------
 
 FittedCell FitCellText(const QString& text, int width, const QFont& font) {
-    const QFontMetricsF fm(font);
-    if (FitsByBound(fm, text, width) || fm.horizontalAdvance(text) <= width) return {text, font};
+    if (LatinAdvancesOf(font).FitsByBound(text, width) || QFontMetricsF(font).horizontalAdvance(text) <= width)
+        return {text, font};
     // A cell too long for its column (a date and time, a long county) is drawn whole a little smaller,
     // in quarter points down to 70 % of the list's size, as captions are; beyond that it is cut.
     const double size = font.pointSizeF();

@@ -1381,6 +1381,27 @@ TEST(ControlCaptions, ACaptionLiesInsideItsBoxAtEveryWidth) {
     }
 }
 
+// A caption that fits its box in one face is fitted anew in another face or weight at the same size,
+// by that face's own measures.
+TEST(ControlCaptions, ACaptionIsFittedAgainInAnotherFaceOfTheSameSize) {
+    CaptionForm f;
+    const QString text = "iiiiiiiiiiii";
+    for (vb::Control* c : f.captioned()) {
+        SCOPED_TRACE(c->Name.toStdString());
+        c->setFontName("Liberation Sans");
+        CaptionForm::setCaption(*c, text);
+        // A fifth wider than the narrowest box it fits at its size: it fits by its characters' advances.
+        double width = 450;
+        for (; c->Move(0, 0, width, 360), c->ShownFontSize() < 12; width += 30) ASSERT_LT(width, 3000);
+        c->Move(0, 0, width * 1.2, 360);
+        c->setFontName("Liberation Mono"); // every character as wide as an "m"
+        EXPECT_LT(c->ShownFontSize(), 12);
+        EXPECT_LE(CaptionSize(*c, text).width(), c->widget()->width());
+        c->setFontName("Liberation Sans");
+        EXPECT_DOUBLE_EQ(c->ShownFontSize(), 12);
+    }
+}
+
 TEST(ControlCaptions, ALabelFitsByItsLinesAndACaptionChangeIsFittedAgain) {
     CaptionForm f;
     // Two lines' room: a long caption wraps into it at full size, a longer one is drawn smaller.
