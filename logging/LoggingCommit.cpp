@@ -99,14 +99,15 @@ void LoggingWindow::ExpandCountyAbbreviation() {
 
 void LoggingWindow::CheckValidCounty() {
     Run.InvalidCountyFlag = true;
+    const QString county = txtSec.Text();
     for (int i = 1; i <= static_cast<int>(CountyTable.Count); ++i) {
-        if (SameNoCase(txtSec.Text(), CountyTable.Name[static_cast<size_t>(i)])) {
+        if (SameNoCase(county, CountyTable.Name[static_cast<size_t>(i)])) {
             Run.InvalidCountyFlag = false;
             return;
         }
     }
     Beep();
-    lblDialog.setCaption(txtSec.Text() + " is not a valid county!");
+    lblDialog.setCaption(county + " is not a valid county!");
     txtSec.SetFocus();
 }
 

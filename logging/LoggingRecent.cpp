@@ -184,8 +184,10 @@ bool LoggingWindow::addNewestToList(int count, int first) {
     if (!listed_.filled || listed_.revision != ContactLog.Revision || listed_.count != count - 1 || want < 1 ||
         shown != listed_.count - listed_.first + 1 || shown < want - 1 || ListView1.SelectedRow() >= 0)
         return false;
-    for (int r = 0; r < want - 1; ++r)
-        if (ListView1.ItemText(r) != QString::number(count - 1 - r)) return false;
+    // Every change to the list goes through listed_; its first and last rows are checked besides.
+    if (want > 1 && (ListView1.ItemText(0) != QString::number(count - 1) ||
+                     ListView1.ItemText(want - 2) != QString::number(count - want + 1)))
+        return false;
     ListView1.PushItem(RecentRow(count), want);
     return true;
 }
