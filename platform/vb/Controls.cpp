@@ -829,36 +829,42 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QWidget* view = option.widget;
         const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
                                            : (option.state & QStyle::State_Active) ? QPalette::Active
                                                                                    : QPalette::Inactive;
         const bool selected = option.state & QStyle::State_Selected;
         if (selected) p->fillRect(option.rect, option.palette.brush(group, QPalette::Highlight));
-        const QString text = index.data(Qt::DisplayRole).toString();
+        const QVariant a = index.data(Qt::TextAlignmentRole);
+        const Qt::Alignment align = a.isValid() ? Qt::Alignment(a.toInt()) : Qt::Alignment(Qt::AlignLeft);
+        p->save();
+        p->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        drawText(p, option.widget, option.rect, index.data(Qt::DisplayRole).toString(), align, option.font);
+        p->restore();
+    }
+
+    // Draws a cell's text in the painter's pen, inside the cell's margins, cut at the cell's edges:
+    // what paint() draws of a cell that is not selected. The painter's font and clip are left as the
+    // cell's.
+    void drawText(QPainter* p, const QWidget* view, const QRect& cellRect, const QString& text, Qt::Alignment align,
+                  const QFont& font) const {
         if (text.isEmpty()) return;
         const QStyle* style = view ? view->style() : QApplication::style();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-        QRect r = option.rect.adjusted(margin, 0, -margin, 0);
+        QRect r = cellRect.adjusted(margin, 0, -margin, 0);
         // A list box's rows may be wider than what it shows (its horizontal scroll bar): fit what shows.
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(view))
             r.setRight(std::min(r.right(), area->viewport()->width() - 1 - margin));
         if (r.width() <= 0) return;
-        const Cell& cell = layoutOf(text, r.width(), option.font);
+        const Cell& cell = layoutOf(text, r.width(), font);
         const QStaticText& shown = cell.shown;
         const QSizeF size = shown.size();
-        const QVariant a = index.data(Qt::TextAlignmentRole);
-        const Qt::Alignment align = a.isValid() ? Qt::Alignment(a.toInt()) : Qt::Alignment(Qt::AlignLeft);
         qreal x = r.left();
         if (align & Qt::AlignRight) x = r.right() + 1 - size.width();
         else if (align & Qt::AlignHCenter) x = r.left() + (r.width() - size.width()) / 2;
         const qreal y = r.top() + (r.height() - size.height()) / 2;
-        p->save();
-        p->setFont(cell.font);
-        p->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        p->setClipRect(option.rect);
+        if (p->font() != cell.font) p->setFont(cell.font);
+        p->setClipRect(cellRect);
         p->drawStaticText(QPointF(x, y), shown);
-        p->restore();
     }
 
     // A cell's size as the style measures it, kept per text, width and font: a view lays its rows out
@@ -1227,6 +1233,45 @@ namespace {
 class TreeWidget : public QTreeWidget {
 public:
     void layOutNow() { executeDelayedItemsLayout(); }
+
+protected:
+    // A row of plain text that is neither selected nor current with the focus in the view draws only
+    // its cells' texts, in one pen: the view's own way of drawing a row sets up every cell for the
+    // style and the delegate, which draw nothing else for such a row (the recent contacts draw a new
+    // row after every contact).
+    void drawRow(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* cells = dynamic_cast<const TextCellDelegate*>(itemDelegate());
+        const QTreeWidgetItem* item = itemFromIndex(index);
+        if (!cells || !item || !plainRow(option, index, *item)) {
+            QTreeWidget::drawRow(p, option, index);
+            return;
+        }
+        const QPalette::ColorGroup group = (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
+        const QHeaderView* h = header();
+        const int shown = viewport()->width();
+        p->save();
+        p->setPen(option.palette.color(group, QPalette::Text));
+        for (int visual = 0; visual < h->count(); ++visual) {
+            const int column = h->logicalIndex(visual);
+            const int x = columnViewportPosition(column), width = h->sectionSize(column);
+            if (h->isSectionHidden(column) || width <= 0 || x >= shown || x + width <= 0) continue;
+            const QVariant a = item->data(column, Qt::TextAlignmentRole);
+            cells->drawText(p, this, QRect(x, option.rect.y(), width, option.rect.height()), item->text(column),
+                            a.isValid() ? Qt::Alignment(a.toInt()) : Qt::Alignment(Qt::AlignLeft), option.font);
+        }
+        p->restore();
+    }
+
+private:
+    bool plainRow(const QStyleOptionViewItem& option, const QModelIndex& index, const QTreeWidgetItem& item) const {
+        const QModelIndex current = currentIndex();
+        return (option.state & QStyle::State_Enabled) && (item.flags() & Qt::ItemIsEnabled) &&
+               !selectionModel()->hasSelection() && !(current.isValid() && current.row() == index.row() && hasFocus()) &&
+               !alternatingRowColors() && !rootIsDecorated() && !isFirstColumnSpanned(index.row(), index.parent()) &&
+               !isRightToLeft() && !index.parent().isValid();
+    }
+
+public:
     // Fitting a column to its cells (a double click on a heading's edge) takes their widths.
     int sizeHintForColumn(int column) const override {
         const TextCellDelegate::ExactSizes exact(itemDelegate());

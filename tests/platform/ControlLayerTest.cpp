@@ -1926,6 +1926,43 @@ TEST(ControlGeometry, AListViewsRowsAndFittedColumnsAreAsQtMeasuresThem) {
     }
 }
 
+// A row neither selected nor current is drawn as the view's own row drawing draws it through the
+// list's cells: aligned texts, a cell drawn smaller, one cut short, an empty one, a hidden column.
+TEST(ControlGeometry, AListViewsPlainRowsAreDrawnAsTheViewDrawsThem) {
+    TestForm f;
+    f.Move(0, 0, 9000, 4000);
+    vb::TextBox entry{f, "Text1"}; // the focus is in the entry line, as when a contact is logged
+    entry.Move(0, 3100, 1500, 300);
+    vb::ListView lv{f, "ListView1"};
+    lv.Move(0, 0, 7000, 3000);
+    const double widths[] = {600, 1100, 900, 600, 1000};
+    for (int c = 0; c < 5; ++c) lv.AddColumn(QString("C%1").arg(c), widths[c]);
+    lv.setColumnAlignment(0, 1);
+    lv.setColumnAlignment(2, 2);
+    lv.SetItems({{"11000", "W9ABC/M", "09/15 14:01", "x", "Wide County Name Going On"},
+                 {"7", "K1A", "", "y", "Adams"},
+                 {"56", "VE3XYZ", "12/31 23:59", "z", "Ty"}});
+    lv.tree()->header()->hideSection(3);
+    ShowActive(f);
+    entry.SetFocus();
+    QTreeWidget plain(lv.tree()->parentWidget());
+    plain.setFont(lv.tree()->font());
+    plain.setUniformRowHeights(true);
+    plain.setRootIsDecorated(false);
+    plain.setAllColumnsShowFocus(true);
+    plain.setItemDelegate(lv.tree()->itemDelegate());
+    plain.setColumnCount(5);
+    for (int i = 0; i < lv.ItemCount(); ++i) plain.addTopLevelItem(lv.tree()->topLevelItem(i)->clone());
+    plain.setGeometry(0, 0, lv.tree()->width(), lv.tree()->height());
+    plain.show();
+    for (int c = 0; c < 5; ++c) plain.header()->resizeSection(c, lv.tree()->header()->sectionSize(c));
+    plain.header()->hideSection(3);
+    Pump();
+    ASSERT_EQ(plain.viewport()->width(), lv.tree()->viewport()->width());
+    const QRect rows(0, 0, plain.viewport()->width(), 3 * plain.visualItemRect(plain.topLevelItem(0)).height());
+    EXPECT_EQ(lv.tree()->viewport()->grab(rows).toImage(), plain.viewport()->grab(rows).toImage());
+}
+
 // A row put in at the top of a shown list, and its last row taken away, move the rows' pixels instead
 // of drawing them again: what the window then shows is what a full redraw of the list shows.
 TEST(ControlGeometry, AListViewShowsARowAddedAtTheTopAsAFullRedrawWould) {
