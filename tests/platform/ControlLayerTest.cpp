@@ -1926,15 +1926,28 @@ TEST(ControlGeometry, AListViewsRowsAndFittedColumnsAreAsQtMeasuresThem) {
     }
 }
 
+// A window with a list view above an entry line, the focus in the entry line as when a contact is
+// logged.
+struct ListAboveEntry {
+    ListAboveEntry(double formWidth, double listWidth) {
+        f.Move(0, 0, formWidth, 4000);
+        entry.Move(0, 3100, 1500, 300);
+        lv.Move(0, 0, listWidth, 3000);
+    }
+    void ShowWithTheFocusInTheEntry() {
+        ShowActive(f);
+        entry.SetFocus();
+    }
+    TestForm f;
+    vb::TextBox entry{f, "Text1"};
+    vb::ListView lv{f, "ListView1"};
+};
+
 // A row neither selected nor current is drawn as the view's own row drawing draws it through the
 // list's cells: aligned texts, a cell drawn smaller, one cut short, an empty one, a hidden column.
 TEST(ControlGeometry, AListViewsPlainRowsAreDrawnAsTheViewDrawsThem) {
-    TestForm f;
-    f.Move(0, 0, 9000, 4000);
-    vb::TextBox entry{f, "Text1"}; // the focus is in the entry line, as when a contact is logged
-    entry.Move(0, 3100, 1500, 300);
-    vb::ListView lv{f, "ListView1"};
-    lv.Move(0, 0, 7000, 3000);
+    ListAboveEntry w(9000, 7000);
+    vb::ListView& lv = w.lv;
     const double widths[] = {600, 1100, 900, 600, 1000};
     for (int c = 0; c < 5; ++c) lv.AddColumn(QString("C%1").arg(c), widths[c]);
     lv.setColumnAlignment(0, 1);
@@ -1943,8 +1956,7 @@ TEST(ControlGeometry, AListViewsPlainRowsAreDrawnAsTheViewDrawsThem) {
                  {"7", "K1A", "", "y", "Adams"},
                  {"56", "VE3XYZ", "12/31 23:59", "z", "Ty"}});
     lv.tree()->header()->hideSection(3);
-    ShowActive(f);
-    entry.SetFocus();
+    w.ShowWithTheFocusInTheEntry();
     QTreeWidget plain(lv.tree()->parentWidget());
     plain.setFont(lv.tree()->font());
     plain.setUniformRowHeights(true);
@@ -1966,20 +1978,16 @@ TEST(ControlGeometry, AListViewsPlainRowsAreDrawnAsTheViewDrawsThem) {
 // A row put in at the top of a shown list, and its last row taken away, move the rows' pixels instead
 // of drawing them again: what the window then shows is what a full redraw of the list shows.
 TEST(ControlGeometry, AListViewShowsARowAddedAtTheTopAsAFullRedrawWould) {
-    TestForm f;
-    f.Move(0, 0, 6000, 4000);
-    vb::TextBox entry{f, "Text1"}; // the focus is in the entry line, as when a contact is logged
-    entry.Move(0, 3100, 1500, 300);
-    vb::ListView lv{f, "ListView1"};
-    lv.Move(0, 0, 5500, 3000);
+    ListAboveEntry w(6000, 5500);
+    vb::ListView& lv = w.lv;
+    TestForm& f = w.f;
     lv.AddColumn("No", 900);
     lv.AddColumn("Call", 1800);
     lv.setColumnAlignment(0, 1);
     QList<QStringList> rows;
     for (int i = 30; i >= 1; --i) rows.append({QString::number(i), QString("K%1ABC").arg(i)});
     lv.SetItems(rows);
-    ShowActive(f);
-    entry.SetFocus();
+    w.ShowWithTheFocusInTheEntry();
     Pump();
     const auto shown = [&] {
         Pump();
