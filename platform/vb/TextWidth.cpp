@@ -27,7 +27,8 @@ qreal LatinAdvances::Bound(QStringView text) const {
 }
 
 const LatinAdvances& LatinAdvancesOf(const QFont& font, const QPaintDevice* device) {
-    // Kept whole for the run, so a control may hold on to the one it uses.
+    // Kept whole for the run, so a control may hold on to the one it uses; never destroyed, as fonts
+    // must not outlive the application's font database at the process's exit.
     struct Key {
         QFont font;
         int dpi;
@@ -36,9 +37,9 @@ const LatinAdvances& LatinAdvancesOf(const QFont& font, const QPaintDevice* devi
     struct KeyHash {
         size_t operator()(const Key& k) const noexcept { return qHash(k.font, static_cast<size_t>(k.dpi)); }
     };
-    static std::unordered_map<Key, std::unique_ptr<LatinAdvances>, KeyHash> tables;
+    static auto* tables = new std::unordered_map<Key, std::unique_ptr<LatinAdvances>, KeyHash>;
     const int dpi = device ? device->logicalDpiY() : 0;
-    auto& table = tables[Key{font, dpi}];
+    auto& table = (*tables)[Key{font, dpi}];
     if (!table) table = std::make_unique<LatinAdvances>(device ? QFontMetricsF(font, device) : QFontMetricsF(font));
     return *table;
 }
