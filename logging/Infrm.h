@@ -70,6 +70,10 @@ public:
     void LogEntry() override;
     void CheckRequiredFields() override;
     void CheckSection();
+    // The "NA" a state or province found by CheckSection puts into an empty continent label: shown
+    // where the entry line stays, or before the duplicate's cue; an entry line emptied drops it.
+    void ShowContinentDue();
+    bool continentDue_ = false;
     void ReplayForRoverCounties();
     // 0 outside a rover replay; during one, 1 + the list position being logged.
     std::uint8_t RoverReplayIndex = 0;

@@ -16,6 +16,7 @@
 namespace tylog {
 
 void InfrmWindow::Mains() {
+    continentDue_ = false;
     const QString trimmed = txtSec.Text().trimmed();
     if (trimmed != txtSec.Text()) txtSec.setText(trimmed);
     if (!CheckPostContestEntry()) return;
@@ -48,6 +49,7 @@ void InfrmWindow::Mains() {
         rec.SentCounty = Station.CurrentCounty;
         StampContact(rec);
         if (!StoreContact(rec)) {
+            ShowContinentDue();
             // The store has told the operator. Inside a rover replay the refusal is an error, which
             // ends the replay.
             if (RoverReplayIndex != 0) throw VbError(5, "The contact was not logged.");
@@ -57,6 +59,7 @@ void InfrmWindow::Mains() {
         ShowStoredContact();
     }
     FinishCommit(!Run.MissingFieldFlag && !InvalidSectionFlag && !Run.InvalidCountyFlag);
+    ShowContinentDue();
 
     if (stored && Station.RoverFlag == 1 && RoverReplayIndex == 0 && frmCountyChangeRover().List1.ListCount() > 1)
         ReplayForRoverCounties();
@@ -73,12 +76,19 @@ void InfrmWindow::CheckRequiredFields() {
 void InfrmWindow::CheckSection() {
     InvalidSectionFlag = FindSection(txtCntry.Text()) == 0;
     if (!InvalidSectionFlag) {
-        if (Label19.Caption().isEmpty()) Label19.setCaption("NA");
+        // Put in once it is known to stay: a contact logged empties the label again at once.
+        if (Label19.Caption().isEmpty()) continentDue_ = true;
         return;
     }
     Beep();
     lblDialog.setCaption("Invald Section!");
     txtCntry.SetFocus();
+}
+
+void InfrmWindow::ShowContinentDue() {
+    if (!continentDue_) return;
+    continentDue_ = false;
+    if (Label19.Caption().isEmpty()) Label19.setCaption("NA");
 }
 
 void InfrmWindow::ReplayForRoverCounties() {

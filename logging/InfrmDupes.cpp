@@ -50,6 +50,7 @@ void InfrmWindow::CheckDupeAtLog() {
     if (txtSec.Text().isEmpty() && !d.county.isEmpty()) fillAndSelect(txtSec, d.county);
     if (txtCntry.Text().isEmpty() && !d.spc.isEmpty()) fillAndSelect(txtCntry, d.spc);
     if (d.duplicate != 0) {
+        ShowContinentDue(); // as the cue holds the window, before the line empties
         const ContactRecord& r = ContactLog.Rec[static_cast<size_t>(d.duplicate)];
         lblDialog.setCaption("Duplicate " + r.Call + " " + monthDay(r.Date) + " " + r.Time + "  Rec# " + " " +
                              QString::number(d.duplicate));

@@ -47,6 +47,7 @@ void InfrmWindow::ClearEntry() {
 // With the boxes empty no county can be typed until a host-state station is.
 void InfrmWindow::EmptyEntryLine() {
     LoggingWindow::EmptyEntryLine();
+    continentDue_ = false;
     lblStation[4].setEnabled(false);
 }
 

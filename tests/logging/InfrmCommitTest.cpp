@@ -116,15 +116,16 @@ TEST_F(InfrmCommitTest, EachRefusalNamesWhatIsWrongAndStoresNothing) {
     struct Case {
         const char *call, *serial, *spc, *county, *message;
         vb::TextBox InfrmWindow::*focus;
+        const char* continent; // a state or province found shows "NA" in the empty continent label
     };
     const Case cases[] = {
-        {"N0ABC", "7", "TY", "", "Need County!", &InfrmWindow::txtSec},
-        {"N0", "7", "OH", "", "Need Call Sign!", &InfrmWindow::txtCall},
-        {"N0ABC", "", "OH", "", "Need Serial!", &InfrmWindow::txtRSTR},
-        {"N0ABC", "7", "XX", "", "Invald Section!", &InfrmWindow::txtCntry},
-        {"N0ABC", "7", "TY", "Nowhere", "Nowhere is not a valid county!", &InfrmWindow::txtSec},
+        {"N0ABC", "7", "TY", "", "Need County!", &InfrmWindow::txtSec, "NA"},
+        {"N0", "7", "OH", "", "Need Call Sign!", &InfrmWindow::txtCall, "NA"},
+        {"N0ABC", "", "OH", "", "Need Serial!", &InfrmWindow::txtRSTR, "NA"},
+        {"N0ABC", "7", "XX", "", "Invald Section!", &InfrmWindow::txtCntry, ""},
+        {"N0ABC", "7", "TY", "Nowhere", "Nowhere is not a valid county!", &InfrmWindow::txtSec, "NA"},
         // What the prefix lookup writes when no country matched is no country.
-        {"N0ABC", "7", "Not Found", "", "Need Country!", &InfrmWindow::txtCntry},
+        {"N0ABC", "7", "Not Found", "", "Need Country!", &InfrmWindow::txtCntry, ""},
     };
     InfrmWindow& w = open();
     for (const Case& c : cases) {
@@ -133,13 +134,35 @@ TEST_F(InfrmCommitTest, EachRefusalNamesWhatIsWrongAndStoresNothing) {
         w.txtRSTR.setText(c.serial);
         w.txtCntry.setText(c.spc);
         w.txtSec.setText(c.county);
+        w.Label19.setCaption(QString());
         w.Mains();
         EXPECT_EQ(w.lblDialog.Caption(), c.message) << c.message;
         EXPECT_EQ(QApplication::focusWidget(), (w.*c.focus).widget()) << c.message;
         EXPECT_EQ(w.txtCall.Text(), c.call) << c.message; // the line keeps what was typed
+        EXPECT_EQ(w.Label19.Caption(), c.continent) << c.message;
     }
     EXPECT_EQ(ContactLog.Count, 0);
     EXPECT_EQ(logged(), "");
+}
+
+// A contact logged empties the line without the continent label's "NA" coming and going first; a
+// duplicate shows it while its cue plays, then empties the line.
+TEST_F(InfrmCommitTest, TheContinentLabelShowsNAOnlyWhileTheLineStays) {
+    InfrmWindow& w = open(Contact({.call = "K1DUP", .spc = "OH"}));
+    int changes = 0;
+    w.Label19.Change = [&] { ++changes; };
+    for (const auto& [call, expected] : {std::pair{"K1NEW", 0}, std::pair{"K1DUP", 2}}) {
+        w.txtCall.setText(call);
+        w.txtRSTR.setText("7");
+        w.txtCntry.setText("OH");
+        w.Label19.setCaption(QString());
+        changes = 0;
+        w.Mains();
+        EXPECT_EQ(w.txtCall.Text(), "") << call;
+        EXPECT_EQ(w.Label19.Caption(), "") << call;
+        EXPECT_EQ(changes, expected) << call;
+    }
+    EXPECT_EQ(ContactLog.Count, 2);
 }
 
 TEST_F(InfrmCommitTest, ADuplicateTypedWithTheCountysAbbreviationIsRefused) {
