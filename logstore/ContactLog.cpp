@@ -624,8 +624,8 @@ bool isKnownFile(const struct stat& st) {
            st.st_mtim.tv_sec == k.mtime.tv_sec && st.st_mtim.tv_nsec == k.mtime.tv_nsec;
 }
 
-void rememberState(const QString& path, const FileState& file, const QByteArray& joint, qint64 wholeEnd) {
-    gKnownEnd.path = QFile::encodeName(path);
+void rememberState(const QByteArray& nativePath, const FileState& file, const QByteArray& joint, qint64 wholeEnd) {
+    gKnownEnd.path = nativePath;
     gKnownEnd.file = file;
     gKnownEnd.joint = joint;
     gKnownEnd.wholeEnd = wholeEnd < 0 ? file.size : static_cast<off_t>(wholeEnd);
@@ -637,7 +637,7 @@ void rememberEnd(const QString& path, const QByteArray& joint, qint64 wholeEnd) 
     FileState file;
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
         file = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-    rememberState(path, file, joint, wholeEnd);
+    rememberState(QFile::encodeName(path), file, joint, wholeEnd);
 }
 
 bool knownEnd(const QString& path, QByteArray* joint, qint64* size, qint64* wholeEnd) {
@@ -1204,7 +1204,7 @@ void AppendLastContact() {
     if (fd >= 0) {
         FileState after;
         AppendSyncedTo(fd, path, joint + line, size, wholeEnd, &after);
-        rememberState(path, after, QByteArray(), -1);
+        rememberState(gKnownEnd.path, after, QByteArray(), -1);
     } else {
         AppendSynced(path, joint + line, size, wholeEnd);
         rememberEnd(path, QByteArray(), -1);
