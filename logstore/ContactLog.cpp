@@ -633,16 +633,16 @@ void rememberState(const QByteArray& nativePath, const FileState& file, const QB
 
 // wholeEnd below 0: the file ends after its last whole record.
 void rememberEnd(const QString& path, const QByteArray& joint, qint64 wholeEnd) {
+    const QByteArray native = QFile::encodeName(path);
     struct stat st {};
     FileState file;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
-        file = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
-    rememberState(QFile::encodeName(path), file, joint, wholeEnd);
+    if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode)) file = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    rememberState(native, file, joint, wholeEnd);
 }
 
-bool knownEnd(const QString& path, QByteArray* joint, qint64* size, qint64* wholeEnd) {
+bool knownEnd(const QByteArray& nativePath, QByteArray* joint, qint64* size, qint64* wholeEnd) {
     struct stat st {};
-    if (!gKnownEnd.file.valid || gKnownEnd.path != QFile::encodeName(path) ||
+    if (!gKnownEnd.file.valid || gKnownEnd.path != nativePath ||
         ::stat(gKnownEnd.path.constData(), &st) != 0 || !isKnownFile(st))
         return false;
     *joint = gKnownEnd.joint;
@@ -1171,17 +1171,20 @@ void AppendLastContact() {
     const ContactRecord& rec = ContactLog.Rec[ContactLog.Count];
     const QByteArray line = LogLine(rec);
     QString path;
+    QByteArray native; // path as the system names it
     QByteArray joint;
     qint64 size = 0, wholeEnd = 0;
     const int fd = openKnownEnd();
     if (fd >= 0) {
-        path = QFile::decodeName(gKnownEnd.path);
+        native = gKnownEnd.path;
+        path = QFile::decodeName(native);
         joint = gKnownEnd.joint;
         size = gKnownEnd.file.size;
         wholeEnd = gKnownEnd.wholeEnd;
     } else {
         path = foundLog();
-        if (!knownEnd(path, &joint, &size, &wholeEnd)) {
+        native = QFile::encodeName(path);
+        if (!knownEnd(native, &joint, &size, &wholeEnd)) {
             const QByteArray current = QFileInfo(path).isFile() ? ReadAllBytes(path) : QByteArray();
             const LogReading reading = scanLog(current);
             if (reading.fault != LogReading::Fault::None) {
@@ -1201,14 +1204,10 @@ void AppendLastContact() {
     gLoaded.count = -1;
     // End marks after the last record (blank lines, a ^Z) would shift the new line's values: the
     // line takes their place. The line ends with CR LF.
-    if (fd >= 0) {
-        FileState after;
-        AppendSyncedTo(fd, path, joint + line, size, wholeEnd, &after);
-        rememberState(gKnownEnd.path, after, QByteArray(), -1);
-    } else {
-        AppendSynced(path, joint + line, size, wholeEnd);
-        rememberEnd(path, QByteArray(), -1);
-    }
+    FileState after;
+    if (fd >= 0) AppendSyncedTo(fd, path, joint + line, size, wholeEnd, &after);
+    else AppendSynced(path, joint + line, size, wholeEnd, &after);
+    rememberState(native, after, QByteArray(), -1);
     if (follows && readsBackAs(line, rec)) {
         gLoaded.bytes += line;
         gLoaded.joint.clear();

@@ -186,7 +186,7 @@ Held heldAfter(const QString& path, off_t size, const QByteArray& bytes) {
 
 } // namespace
 
-void AppendSynced(const QString& path, const QByteArray& bytes, qint64 expectedSize, qint64 cutTo) {
+void AppendSynced(const QString& path, const QByteArray& bytes, qint64 expectedSize, qint64 cutTo, FileState* after) {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     // Nothing was made when the open failed: whether the file is there tells whose permission it was.
@@ -202,7 +202,7 @@ void AppendSynced(const QString& path, const QByteArray& bytes, qint64 expectedS
         throw VbError(VbError::DeviceIO,
                       "The file changed while it was being written (" + QDir::toNativeSeparators(path) + ")");
     }
-    AppendSyncedTo(fd, path, bytes, size, cutTo);
+    AppendSyncedTo(fd, path, bytes, size, cutTo, after);
 }
 
 void AppendSyncedTo(int fd, const QString& path, const QByteArray& bytes, qint64 size, qint64 cutTo, FileState* after) {

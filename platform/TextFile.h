@@ -34,7 +34,6 @@ void WriteFileAtomic(const QString& path, const QByteArray& bytes);
 // sync that failed is taken back; after any failure what the file holds decides, so bytes written and
 // synced whose close failed count as written. A file left with part of the bytes is said to be so in
 // the error.
-void AppendSynced(const QString& path, const QByteArray& bytes, qint64 expectedSize = -1, qint64 cutTo = -1);
 // A file as the system describes it: which file it is, its size and when it last changed.
 struct FileState {
     bool valid = false;
@@ -43,9 +42,12 @@ struct FileState {
     off_t size = 0;
     timespec mtime{};
 };
+// after, when given, is the file's state once the bytes are in (not valid after a failure or when it
+// could not be read).
+void AppendSynced(const QString& path, const QByteArray& bytes, qint64 expectedSize = -1, qint64 cutTo = -1,
+                  FileState* after = nullptr);
 // AppendSynced to a file the caller has opened for appending (fd, which this closes) and found size
-// bytes long; after, when given, is the file's state once the bytes are in (not valid after a failure
-// or when it could not be read).
+// bytes long.
 void AppendSyncedTo(int fd, const QString& path, const QByteArray& bytes, qint64 size, qint64 cutTo = -1,
                     FileState* after = nullptr);
 // AppendSynced of a line; when the file is not empty and does not end with CR LF, CR LF goes first so
