@@ -50,6 +50,7 @@ CWKeyer::CWKeyer()
         }, Qt::QueuedConnection);
     };
     comm_.Error = [](const VbError& e) { qCWarning(lcKeying).noquote() << "CW keying port:" << e.Description; };
+    comm_.setUser(QStringLiteral("the CW keyer"));
     unkey_ = RegisterUnkey([this] {
         thread_->Stop();
         keyed_.ReleaseAll();
@@ -162,7 +163,7 @@ CWKeyer::Next CWKeyer::prepare(QChar c, KeyingJob* job) {
     if ((type == 1 || type == 2) && !comm_.PortOpen() && !openPort()) {
         // Said once, by the refusal; the run is over rather than asking again at every character.
         abandonRun();
-        if (PortRefused) PortRefused();
+        if (PortRefused) PortRefused(refusal_);
         return Next::Stop;
     }
     QString elements;
@@ -312,7 +313,7 @@ bool CWKeyer::CWSetup() {
         return true;
     }
     abandonRun();
-    if (PortRefused) PortRefused();
+    if (PortRefused) PortRefused(refusal_);
     return false;
 }
 
@@ -332,6 +333,7 @@ bool CWKeyer::openPort() {
         return true;
     } catch (const VbError& e) {
         qCWarning(lcKeying).noquote() << "CW keying port:" << e.Description;
+        refusal_ = e.Description;
         KeyingPortOwner().Give(KeyingPortUser::CW);
         return false;
     }

@@ -64,8 +64,9 @@ public:
     // KeyerSettings.CW.LoopsPer60ms from the time taken; returns it.
     double CalibrateCWLoop();
 
-    // When the port of the settings cannot be opened (after the keyer is back in a steady state).
-    std::function<void()> PortRefused;
+    // When the port of the settings cannot be opened (after the keyer is back in a steady state), with
+    // the device and why in the operator's words.
+    std::function<void(const QString& why)> PortRefused;
 
     const EngineTimer& RepeatTimer() const { return repeat_; }
 
@@ -102,6 +103,7 @@ private:
     int repeatIntervalMs() const;
     void repeatTick();
 
+    QString refusal_; // why the port did not open, the last time it did not
     SerialLine comm_;
     KeyedLines keyed_;
     std::unique_ptr<KeyingThread> thread_;

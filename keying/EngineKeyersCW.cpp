@@ -4,6 +4,7 @@
 #include "keying/CWKeyer.h"
 #include "keying/EngineKeyers.h"
 #include "platform/Dialogs.h"
+#include "platform/TextFile.h"
 
 #include <utility>
 
@@ -17,10 +18,11 @@ CWKeyer*& engineSlot() {
     return engine;
 }
 
-void showInvalidPort() {
+void showInvalidPort(const QString& why) {
     Beep();
-    MsgBox("The port you have selected for CW keying is invalid.  Please select another or enter 0 for none.", vbOKOnly,
-           "Invalid port.");
+    MsgBox("The port you have selected for CW keying is invalid.  Please select another or enter 0 for none." +
+               QString(CrLf) + why,
+           vbOKOnly, "Invalid port.");
     // Shown so that the operator can put the port right.
     CWFrmWindow& f = CWFrm();
     if (!f.isVisible()) f.Show(vb::vbModal);

@@ -7,6 +7,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
+#include "platform/TextFile.h"
 
 #include <utility>
 
@@ -91,7 +92,9 @@ void ExternalKeyer::openDone(int code, int version) {
         }
         emit TransmitEnded();
     }
-    MsgBox(WinKeyConnectionMessage(device_.Port()), vbOKOnly, WinKeyConnectionTitle());
+    const QString why = device_.OpenFailure();
+    MsgBox(WinKeyConnectionMessage(device_.Port()) + (why.isEmpty() ? QString() : QString(CrLf) + why), vbOKOnly,
+           WinKeyConnectionTitle());
 }
 
 void ExternalKeyer::CloseDevice() { closed(true); }

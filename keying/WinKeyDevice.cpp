@@ -17,6 +17,7 @@ WinKeyDevice::WinKeyDevice() {
     step_.Tick = [this] { step(); };
     port_.ReadyRead = [this] { pump(); };
     port_.Error = [this](const VbError& e) { lost(e.Description); };
+    port_.setUser(QStringLiteral("the external keyer"));
 }
 
 WinKeyDevice::~WinKeyDevice() { wk_close(); }
@@ -30,6 +31,7 @@ void WinKeyDevice::wk_open(int port, std::function<void(int code, int version)> 
     reader_.Reset();
     charBusy_ = false;
     version_ = 0;
+    openFailure_.clear();
     try {
         port_.setCommPort(port);
         port_.setSettings(QString::fromLatin1(kLineSettings));
@@ -38,6 +40,7 @@ void WinKeyDevice::wk_open(int port, std::function<void(int code, int version)> 
         port_.Input(); // what a device said before we asked is no answer
     } catch (const VbError& e) {
         qCDebug(lcKeying) << "external keyer: the port does not open:" << e.Description;
+        openFailure_ = e.Description;
         port_.Close();
         switch (e.Number) {
         case SerialLine::InvalidPort:

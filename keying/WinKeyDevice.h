@@ -57,6 +57,8 @@ public:
     bool IsOpen() const { return phase_ == Phase::Open; }
     bool Opening() const { return phase_ == Phase::Opening || phase_ == Phase::Echo || phase_ == Phase::HostOpen; }
     int Port() const { return portNumber_; }
+    // Why the port did not open at the last open, in the operator's words; empty when it opened.
+    QString OpenFailure() const { return openFailure_; }
 
     // The open device's port failed (the other end went away): the device is closed by then.
     std::function<void(const QString& why)> Lost;
@@ -74,6 +76,7 @@ private:
     std::uint32_t now() const;
 
     SerialLine port_;
+    QString openFailure_;
     winkey::ReplyReader reader_;
     EngineTimer step_{QStringLiteral("WinKeyDevice.step")};
     Phase phase_ = Phase::Closed;

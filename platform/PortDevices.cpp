@@ -41,6 +41,7 @@ public:
     void clearError() override {}
     int handle() const override { return -1; }
     bool flush() override { return false; }
+    void resumeReading() override {}
 
 private:
     Unopenable io_;

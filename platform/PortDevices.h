@@ -26,6 +26,9 @@ public:
     virtual void clearError() = 0;
     virtual int handle() const = 0;
     virtual bool flush() = 0;
+    // Watches the port for bytes again: Qt stops watching it after a read that failed as a
+    // resource error (EAGAIN, EIO), also one that only found nothing.
+    virtual void resumeReading() = 0;
     std::function<void(int error)> ErrorOccurred; // QSerialPort::errorOccurred
 };
 

@@ -7,6 +7,13 @@
 
 namespace {
 
+// Qt's serial port, with its read notification reachable: reading from it switches the notification
+// back on, which is all its readData does (the bytes come from QIODevice's buffer).
+class SerialPort : public QSerialPort {
+public:
+    void resumeReading() { (void)readData(nullptr, 0); }
+};
+
 class QtSerialDevice : public tylog::SerialDevice {
 public:
     QtSerialDevice() {
@@ -29,9 +36,10 @@ public:
     void clearError() override { port_.clearError(); }
     int handle() const override { return port_.handle(); }
     bool flush() override { return port_.flush(); }
+    void resumeReading() override { port_.resumeReading(); }
 
 private:
-    QSerialPort port_;
+    SerialPort port_;
 };
 
 class QtTcpDevice : public tylog::TcpDevice {

@@ -7,12 +7,21 @@
 #include "platform/vb/ErrorGuard.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QSerialPort>
 #include <QThread>
 #include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
+#include <vector>
 
 namespace tylog {
 
@@ -35,6 +44,37 @@ QSerialPort::Parity toParity(char p) {
 
 QSerialPort::StopBits toStopBits(int tenths) {
     return tenths == 20 ? QSerialPort::TwoStop : tenths == 15 ? QSerialPort::OneAndHalfStop : QSerialPort::OneStop;
+}
+
+// The lines of this process that hold a device open, with the device's number: a second open of the
+// same device (by another name too) is refused by name before Qt's lock refuses it without one.
+struct HeldDevice {
+    const SerialLine* line;
+    dev_t device;
+};
+std::vector<HeldDevice>& heldDevices() {
+    static std::vector<HeldDevice> held;
+    return held;
+}
+void release(const SerialLine* line) {
+    auto& held = heldDevices();
+    held.erase(std::remove_if(held.begin(), held.end(), [line](const HeldDevice& h) { return h.line == line; }),
+               held.end());
+}
+
+// The group a device's group permissions are for, when the user is not in it.
+QString missingGroup(const struct stat& st) {
+    if (!(st.st_mode & (S_IRGRP | S_IWGRP))) return {};
+    std::vector<gid_t> groups(static_cast<size_t>(std::max(::getgroups(0, nullptr), 0)) + 1);
+    const int n = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    if (::getegid() == st.st_gid || std::find(groups.begin(), groups.begin() + std::max(n, 0), st.st_gid) !=
+                                        groups.begin() + std::max(n, 0))
+        return {};
+    char buffer[1024];
+    group g{};
+    group* found = nullptr;
+    if (::getgrgid_r(st.st_gid, &g, buffer, sizeof buffer, &found) != 0 || !found) return {};
+    return QString::fromLocal8Bit(found->gr_name);
 }
 } // namespace
 
@@ -81,7 +121,7 @@ SerialLine::~SerialLine() {
 void SerialLine::setCommPort(int port) {
     if (PortOpen()) throw VbError(PortInUse, PortName() + ": the port is open");
     if (port < PortMap::FirstPort || port > PortMap::LastPort)
-        throw VbError(InvalidPort, QStringLiteral("Invalid port number %1").arg(port));
+        throw VbError(InvalidPort, QStringLiteral("There is no port %1: the ports are 1 to 10").arg(port));
     commPort_ = port;
     path_.clear();
 }
@@ -172,20 +212,28 @@ void SerialLine::Open() {
     failed_ = false;
     rescued_.clear();
     const QString path = path_.isEmpty() ? platform().ports->SerialPath(commPort_) : path_;
-    if (path.isEmpty()) throw VbError(InvalidPort, QStringLiteral("Invalid port number %1").arg(commPort_));
+    if (path.isEmpty()) throw VbError(InvalidPort, QStringLiteral("There is no port %1: the ports are 1 to 10").arg(commPort_));
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        for (const HeldDevice& h : heldDevices())
+            if (h.line != this && h.device == st.st_rdev && S_ISCHR(st.st_mode))
+                throw VbError(PortInUse, deviceName(path) + " is in use by " +
+                                             (h.line->user_.isEmpty() ? QStringLiteral("another part of tylog")
+                                                                      : h.line->user_));
+    }
     port_->setPortName(path);
     port_->io().setObjectName(QStringLiteral("SerialLine(%1)").arg(PortName()));
     applySettings();
     applyHandshaking();
     if (!port_->io().open(QIODevice::ReadWrite)) {
-        const int e = port_->error();
-        const QString why = port_->io().errorString();
+        const VbError failure = openFailure(path);
         port_->clearError();
         port_->io().close();
-        const int number = e == QSerialPort::PermissionError ? PortInUse
-                           : e == QSerialPort::DeviceNotFoundError ? InvalidPort
-                           : e == QSerialPort::UnsupportedOperationError ? InvalidSetting : InvalidPort;
-        throw VbError(number, QStringLiteral("%1 (%2): %3").arg(PortName(), path, why));
+        throw failure;
+    }
+    if (::fstat(port_->handle(), &st) == 0) {
+        release(this);
+        heldDevices().push_back({this, st.st_rdev});
     }
     termios t{};
     if (::tcgetattr(port_->handle(), &t) == 0) {
@@ -200,6 +248,50 @@ void SerialLine::Open() {
         closePort();
         throw;
     }
+}
+
+// "COM3 (/dev/ttyS2)" for a port given by number, else the path.
+QString SerialLine::deviceName(const QString& path) const {
+    return path_.isEmpty() ? QStringLiteral("%1 (%2)").arg(PortName(), path) : path;
+}
+
+// Why the device did not open, in the operator's words, with the number the failure maps to.
+VbError SerialLine::openFailure(const QString& path) const {
+    const int e = port_->error();
+    const QString qtWhy = port_->io().errorString();
+    const QString device = deviceName(path);
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) {
+        const int err = errno;
+        if (err == EACCES) return VbError(PortInUse, device + ": permission denied");
+        if (err != ENOENT && err != ENOTDIR)
+            return VbError(InvalidPort, device + ": " + QString::fromLocal8Bit(std::strerror(err)));
+        QString why = device + ": there is no such device";
+        if (path_.isEmpty()) why += QStringLiteral(" (TYLOG_COM%1 can name another, such as /dev/ttyUSB0)").arg(commPort_);
+        return VbError(InvalidPort, why);
+    }
+    // The effective user's access, as the open itself had it.
+    if (::faccessat(AT_FDCWD, native.constData(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        const QString group = missingGroup(st);
+        return VbError(PortInUse, device + ": permission denied" +
+                                      (group.isEmpty() ? QString() : "; the user needs the " + group + " group"));
+    }
+    const int number = e == QSerialPort::PermissionError             ? PortInUse
+                       : e == QSerialPort::UnsupportedOperationError ? InvalidSetting
+                                                                     : InvalidPort;
+    if (!S_ISCHR(st.st_mode)) return VbError(number, device + ": it is no serial device");
+    switch (e) {
+    case QSerialPort::PermissionError: // Qt's lock on the device, or the device opened exclusively
+        return VbError(PortInUse, device + ": in use by another program");
+    case QSerialPort::DeviceNotFoundError: return VbError(InvalidPort, device + ": there is no such device");
+    case QSerialPort::UnsupportedOperationError: return VbError(InvalidSetting, device + ": " + qtWhy);
+    default: break;
+    }
+    // A serial device node with no port behind it (/dev/ttyS3 on most machines) fails to open so.
+    if (qtWhy == QString::fromLocal8Bit(std::strerror(EIO)))
+        return VbError(InvalidPort, device + ": no serial port answers there (" + qtWhy + ")");
+    return VbError(InvalidPort, device + ": " + qtWhy);
 }
 
 void SerialLine::Close() {
@@ -222,6 +314,7 @@ void SerialLine::Close() {
 }
 
 void SerialLine::closePort() {
+    release(this);
     if (port_->io().isOpen()) {
         if (AboutToClose) {
             const std::function<void()> before = AboutToClose;
@@ -240,9 +333,25 @@ bool SerialLine::PortOpen() const { return port_->io().isOpen(); }
 
 int SerialLine::NativeHandle() const { return PortOpen() ? port_->handle() : -1; }
 
+// Whether the device itself has failed: hung up, in error, or no longer a descriptor.
+bool SerialLine::deviceFailed() const {
+    pollfd p{static_cast<int>(port_->handle()), 0, 0}; // these three are reported whatever is asked
+    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
 void SerialLine::onPortError(int error) {
     if (error != QSerialPort::ReadError && error != QSerialPort::WriteError && error != QSerialPort::ResourceError)
         return; // a timeout of a fetch, or a refused setting that its own call reports
+    // An empty read is no failure. Qt's read notification and a reader of ours (a handler, a poll)
+    // can both read in one pass, and the second finds nothing: Qt reports that as a read error with
+    // whatever errno was left over ("Inappropriate ioctl for device" after a modem-line ioctl), and
+    // for EAGAIN stops watching the port. A write that would block (EAGAIN) keeps its bytes for the
+    // next try. Only the descriptor says whether the device has gone.
+    if (error != QSerialPort::WriteError && !deviceFailed()) {
+        port_->clearError();
+        port_->resumeReading();
+        return;
+    }
     const QString why = PortName() + ": " + port_->io().errorString();
     rescued_ += port_->io().readAll(); // what arrived before the failure can still be read
     closePort();

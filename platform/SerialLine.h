@@ -50,6 +50,10 @@ public:
     void setPortPath(const QString& path);
     // "COM3" for a port given by number, else the path.
     QString PortName() const;
+    // The part of the program the port serves, as the operator would name it ("the radio"): another
+    // part whose Open finds the device held here is told so ("COM1 (/dev/ttyS0) is in use by the
+    // radio").
+    void setUser(const QString& user) { user_ = user; }
 
     // Takes effect at once on an open port. A malformed string throws InvalidSetting; so does a rate
     // the open device refuses.
@@ -75,7 +79,9 @@ public:
     // Opens with the settings, handshaking and lines set, and HUPCL, so the kernel drops RTS and DTR
     // when the descriptor closes, however the process ends. Throws InvalidPort (no such device),
     // PortInUse (taken, or no permission), InvalidSetting (settings refused) or the lines' error; the
-    // port is then closed. Opening an open port reopens it.
+    // port is then closed. The description names the device and says why in the operator's words:
+    // "COM3 (/dev/ttyS2): permission denied; the user needs the dialout group", no such device, in
+    // use by another program or by which part of this one. Opening an open port reopens it.
     void Open();
     // Output still queued is thrown away first: a flow-controlled peer that stopped reading would
     // otherwise hold the close for the driver's closing timeout (30 s by default).
@@ -100,7 +106,8 @@ public:
     std::function<void()> ReadyRead;
     // Runs from the event loop when the port fails (the other end hung up, the device went away); the
     // port is closed by then, since QSerialPort repeats a read error for as long as it stays open. A
-    // failure found inside a call is thrown by that call instead.
+    // failure found inside a call is thrown by that call instead. A read that finds nothing is no
+    // failure: only a hang-up or an error of the device closes the port.
     std::function<void(const VbError&)> Error;
     // Runs just before the descriptor closes, whoever closes it (Close, Open again, a failure of the
     // device), while KeyHandle() is still valid: a keyer stops its keying thread here.
@@ -115,13 +122,17 @@ private:
     void applySettings();
     void applyHandshaking();
     void onPortError(int error);
+    bool deviceFailed() const;
     void fetch();
     void flushWhatFits();
     void requireOpen(const char* what) const;
     void setLine(ModemLine line, bool on);
     void closePort();
+    VbError openFailure(const QString& path) const;
+    QString deviceName(const QString& path) const;
 
     std::unique_ptr<SerialDevice> port_;
+    QString user_;
     int commPort_ = 1;
     QString path_;
     QString settings_ = QStringLiteral("9600,N,8,1");

@@ -428,10 +428,11 @@ void RigControlfrmWindow::PollingStarts() {
 }
 
 void RigControlfrmWindow::PortOpenFailed(const QString& why) {
-    (void)why; // the engine logs it; the operator gets the fixed message
     Beep();
+    // The fixed message, and on the next line the device and why in the operator's words.
     MsgBox("The comm port that you selected for rig interface is either in use, invalid or the settings that you "
-           "have selected are invalid.  Please select another combination or choose None for your rig selection.",
+           "have selected are invalid.  Please select another combination or choose None for your rig selection." +
+               QString(CrLf) + why,
            vbInformation, "Invalid Comm Settings.");
     // Shown so the operator can correct the settings; its own buttons work meanwhile, Done hides it.
     if (!isVisible()) Show(vb::vbModal);

@@ -64,6 +64,7 @@ ClusterEngine::ClusterEngine()
       agw_(std::make_unique<PacketEngineClient>()), timer_(std::make_unique<EngineTimer>("PacketSpotfrm.Timer1")),
       more_(std::make_unique<EngineTimer>("PacketSpotfrm.more")), receiveBuffer_(FreshReceiveBuffer) {
     tnc_->setLineUse(SerialLine::LineUse::Power);
+    tnc_->setUser(QStringLiteral("the TNC"));
     timer_->setInterval(ReceiveIntervalMs);
     timer_->Tick = [this] { tick(); };
     more_->setSingleShot(true);
@@ -365,7 +366,7 @@ void ClusterEngine::openTncPort() {
         append(QStringLiteral("** Unable to open TNC Serial Port **\r\n\r\n"));
         MsgBox("The comm port that you selected for DX Spotting is either in use, invalid or the settings that you "
                "have selected are invalid.  Please select another combination or choose None for your DX Spot "
-               "selection.",
+               "selection." + QString(CrLf) + e.Description,
                vbOKOnly, "Invalid Comm Settings.");
         ClosePort();
         timer_->Stop();

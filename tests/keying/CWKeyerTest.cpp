@@ -311,8 +311,11 @@ TEST_F(CWKeyerTest, APortThatCannotOpenIsSaidOnceAndTheWindowShown) {
     EXPECT_TRUE(Keyer.CWBuffer.isEmpty());
     ASSERT_EQ(Fakes().dialogs.shown.size(), 1);
     EXPECT_EQ(Fakes().dialogs.shown[0].title, "Invalid port.");
+    // The fixed text, and under it the device and why.
     EXPECT_EQ(Fakes().dialogs.shown[0].prompt,
-              "The port you have selected for CW keying is invalid.  Please select another or enter 0 for none.");
+              "The port you have selected for CW keying is invalid.  Please select another or enter 0 for none.\r\n"
+              "COM7 (/nonexistent/tylog-test/ttyS6): there is no such device (TYLOG_COM7 can name another, such as "
+              "/dev/ttyUSB0)");
     EXPECT_EQ(Fakes().dialogs.beeps, 1);
     EXPECT_EQ(shownModally, "CWFrm");
 

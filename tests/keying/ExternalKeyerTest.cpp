@@ -17,6 +17,7 @@
 #include "tests/support/QStringPrint.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -163,6 +164,7 @@ TEST_F(ExternalKeyerTest, EveryResultCodeOfTheOpen) {
         std::function<void(FakeKeyerDevice&)> before, after;
         int port;
         int code;
+        QString why = {}; // a port that did not open: the device and why, under the fixed text
     };
     const auto answerEchoOnly = [](FakeKeyerDevice& d) {
         d.peer.SetResponder([](QByteArray& p) -> std::optional<QByteArray> {
@@ -185,10 +187,12 @@ TEST_F(ExternalKeyerTest, EveryResultCodeOfTheOpen) {
          },
          nullptr, 7, -2},
         {"an echo but no answer to the open", answerEchoOnly, nullptr, 7, -3},
-        {"port 0, which no device has", nullptr, nullptr, 0, -4},
-        {"a port no device is mapped to", nullptr, nullptr, 9, -4},
+        {"port 0, which no device has", nullptr, nullptr, 0, -4, "There is no port 0: the ports are 1 to 10"},
+        {"a port no device is mapped to", nullptr, nullptr, 9, -4,
+         "COM9 (/nonexistent/tylog-test/ttyS8): there is no such device (TYLOG_COM9 can name another, such as "
+         "/dev/ttyUSB0)"},
         {"a file that is no serial device", [&](FakeKeyerDevice&) { Fakes().ports.serial[9] = dir.path() + "/not-a-port"; },
-         nullptr, 9, -6},
+         nullptr, 9, -6, "COM9 (" + dir.path() + "/not-a-port): it is no serial device"},
         {"a device that hangs up in the middle of the open", nullptr, [](FakeKeyerDevice& d) { d.peer.HangUp(); }, 7,
          -7},
     };
@@ -216,7 +220,8 @@ TEST_F(ExternalKeyerTest, EveryResultCodeOfTheOpen) {
         EXPECT_EQ(boxes.back().prompt,
                   QString("Unable to establish connection with WinKey on com port %1.  Please check to make sure that "
                           "you have specified the correct port and that the Winkey device is properly connected.")
-                      .arg(c.port))
+                          .arg(c.port) +
+                      (c.why.isEmpty() ? QString() : "\r\n" + c.why))
             << c.name;
     }
 
@@ -374,6 +379,29 @@ TEST_F(ExternalKeyerTest, ADeviceThatGoesAwayMidMessageClosesDropsTheTextAndSays
     EXPECT_EQ(KeyingPortOwner().Holder(), KeyingPortUser::None);
     Run(100);
     EXPECT_EQ(Shown(Kind::Notice).size(), 1) << "said once";
+}
+
+TEST_F(ExternalKeyerTest, ATalkativeDeviceIsNotTakenForGone) {
+    // A status byte every few milliseconds while a message goes out: the queued read handler takes
+    // what came, and Qt's own read notification of the same pass finds nothing.
+    Open();
+    int closes = 0;
+    QObject scope; // the engine outlives this test
+    QObject::connect(keyer, &ExternalKeyer::DeviceClosed, &scope, [&] { ++closes; });
+    const QString text = "CQ CQ DE Q7BZW";
+    Transmit(text);
+    for (int round = 0; round < 50 && closes == 0; ++round) {
+        device.peer.Send(device.model.StatusByte());
+        QCoreApplication::processEvents(); // Qt reads it and queues the handler
+        device.peer.Send(device.model.StatusByte());
+        QCoreApplication::processEvents(); // the handler reads both first
+        Run(10);
+    }
+    Run(2000);
+    EXPECT_EQ(closes, 0);
+    EXPECT_NE(Keyer.WinKeyVersion, 0);
+    EXPECT_TRUE(Shown(Kind::Notice).isEmpty());
+    EXPECT_EQ(device.model.sent, text.toLatin1());
 }
 
 TEST_F(ExternalKeyerTest, TheDeviceStopsSendingOnEveryWayOut) {

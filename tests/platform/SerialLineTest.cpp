@@ -3,15 +3,23 @@
 #include "platform/SerialLine.h"
 #include "platform/testing/Fakes.h"
 #include "tests/support/EscapedErrors.h"
+#include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <cerrno>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace tylog;
 using tylog::testing::Fakes;
 using tylog::testing::PseudoTerminal;
+using tylog::testing::ScratchFolder;
 using Signal = tylog::testing::RecordingKeyLines::Signal;
 
 namespace {
@@ -173,6 +181,80 @@ TEST(SerialLine, BadValuesAndFailedOpensAreVbErrorsAndLeaveThePortClosed) {
     EXPECT_EQ(ErrorNumberOf([&] { held.setCommPort(2); }), SerialLine::PortInUse);
 }
 
+TEST(SerialLine, AnOpenThatFailsNamesTheDeviceAndWhy) {
+    PseudoTerminal radio;
+    radio.MapAsSerial(3);
+    SerialLine held;
+    held.setUser("the radio");
+    held.setCommPort(3);
+    held.Open();
+    const QString device = QFileInfo(radio.Path()).symLinkTarget(); // the same device by its own name
+    ScratchFolder dir;
+    dir.write("not-a-port", "");
+    struct Case {
+        const char* name;
+        std::function<void(SerialLine&)> port;
+        int number;
+        QString why;
+    };
+    const Case cases[] = {
+        {"nothing at the number", [](SerialLine& l) { l.setCommPort(4); }, SerialLine::InvalidPort,
+         "COM4 (/nonexistent/tylog-test/ttyS3): there is no such device (TYLOG_COM4 can name another, such as "
+         "/dev/ttyUSB0)"},
+        {"nothing at the path", [](SerialLine& l) { l.setPortPath("/nonexistent/ttyUSB0"); }, SerialLine::InvalidPort,
+         "/nonexistent/ttyUSB0: there is no such device"},
+        {"a file", [&](SerialLine& l) { l.setPortPath(dir.file("not-a-port")); }, SerialLine::InvalidSetting,
+         dir.file("not-a-port") + ": it is no serial device"},
+        {"held by the radio", [](SerialLine& l) { l.setCommPort(3); }, SerialLine::PortInUse,
+         "COM3 (" + radio.Path() + ") is in use by the radio"},
+        {"held by the radio, under another name", [&](SerialLine& l) { l.setPortPath(device); }, SerialLine::PortInUse,
+         device + " is in use by the radio"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SerialLine line;
+        c.port(line);
+        try {
+            line.Open();
+            ADD_FAILURE() << "opened";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.Number, c.number);
+            EXPECT_EQ(e.Description, c.why);
+        }
+        EXPECT_FALSE(line.PortOpen());
+    }
+    EXPECT_TRUE(held.PortOpen());
+    held.Close();
+    SerialLine again; // the radio let go
+    again.setPortPath(device);
+    again.Open();
+    EXPECT_TRUE(again.PortOpen());
+}
+
+TEST(SerialLine, ADeviceTheUserMayNotOpenSaysWhichGroupIsNeeded) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs to make a device of another group";
+    const group* dialout = ::getgrnam("dialout");
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!dialout || !nobody) GTEST_SKIP() << "no dialout group or nobody user here";
+    PseudoTerminal tnc;
+    const QString device = QFileInfo(tnc.Path()).symLinkTarget();
+    const QByteArray native = QFile::encodeName(device);
+    ASSERT_EQ(::chown(native.constData(), 0, dialout->gr_gid), 0);
+    ASSERT_EQ(::chmod(native.constData(), 0660), 0);
+    SerialLine line;
+    line.setPortPath(device);
+    VbError failure(0, {});
+    ASSERT_EQ(::seteuid(nobody->pw_uid), 0);
+    try {
+        line.Open();
+    } catch (const VbError& e) {
+        failure = e;
+    }
+    ASSERT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(failure.Number, SerialLine::PortInUse);
+    EXPECT_EQ(failure.Description, device + ": permission denied; the user needs the dialout group");
+}
+
 TEST(SerialLine, LinesFollowThePropertiesAtOpenWhileOpenAndDropAtClose) {
     PseudoTerminal radio;
     radio.MapAsSerial(2);
@@ -204,6 +286,36 @@ TEST(SerialLine, ArrivalIsAnnouncedFromTheEventLoop) {
     tnc.Write("DX de Q7BZW");
     ASSERT_TRUE(QTest::qWaitFor([&] { return announced > 0; }, 2000));
     EXPECT_EQ(line.Input(), "DX de Q7BZW");
+}
+
+TEST(SerialLine, AReadThatFindsNothingLeavesThePortOpenAndWatched) {
+    // The queued read handler takes what came, then Qt's own read notification of the same pass finds
+    // the device empty and reports a read error with a stale errno (the modem-line ioctl's, or EAGAIN,
+    // after which Qt stops watching the port). Neither is a failure.
+    for (const int stale : {ENOTTY, EAGAIN}) {
+        SCOPED_TRACE(stale);
+        PseudoTerminal keyer;
+        SerialLine line;
+        line.setPortPath(keyer.Path());
+        QByteArray got;
+        int errors = 0;
+        line.ReadyRead = [&] { got += line.Input(); };
+        line.Error = [&](const VbError&) { ++errors; };
+        line.Open();
+        keyer.Write("\xC4");
+        WaitReadable(line);
+        QCoreApplication::processEvents(); // Qt reads it and queues the handler
+        keyer.Write("\xC0");
+        WaitReadable(line);
+        errno = stale;
+        QCoreApplication::processEvents(); // the handler reads both; the notification finds nothing
+        PumpEvents();
+        EXPECT_TRUE(line.PortOpen());
+        EXPECT_EQ(errors, 0);
+        keyer.Write("\xC6"); // still heard without anyone polling
+        EXPECT_TRUE(QTest::qWaitFor([&] { return got.size() == 3; }, 2000));
+        EXPECT_EQ(got, "\xC4\xC0\xC6");
+    }
 }
 
 TEST(SerialLine, AHangUpClosesThePortAndIsReportedOnce) {

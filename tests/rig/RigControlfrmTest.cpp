@@ -304,6 +304,11 @@ TEST_F(RigWindowTest, APortThatFailsAtStartUpShowsTheWindowToMendIt) {
     InstalledRadio().StartPolling(); // as the logging window's load does
     ASSERT_EQ(Fakes().dialogs.shown.size(), 1u);
     EXPECT_EQ(Fakes().dialogs.shown[0].title, "Invalid Comm Settings.");
+    // The fixed text, and under it the device and why.
+    EXPECT_TRUE(Fakes().dialogs.shown[0].prompt.endsWith(
+        "choose None for your rig selection.\r\nCOM5 (/nonexistent/tylog-test/ttyS4): there is no such device "
+        "(TYLOG_COM5 can name another, such as /dev/ttyUSB0)"))
+        << Fakes().dialogs.shown[0].prompt.toStdString();
     EXPECT_EQ(Fakes().dialogs.beeps, 1);
     EXPECT_EQ(modal, 1);
     RigControlfrmWindow& w = RigControlfrm();

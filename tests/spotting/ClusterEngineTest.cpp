@@ -300,6 +300,9 @@ TEST_F(TncTest, ATncThatVanishesIsSaidOnceAndItsPowerDrops) {
 }
 
 TEST_F(TncTest, APortThatCannotOpenIsToldOnceAndLeavesTheWindowClosed) {
+    const QString why[] = {"COM5 (/nonexistent/tylog-test/ttyS4): there is no such device (TYLOG_COM5 can name "
+                           "another, such as /dev/ttyUSB0)",
+                           "There is no port 0: the ports are 1 to 10"};
     for (int port : {5, 0}) {
         SpottingSettings.TncCommPort = port;
         Fakes().dialogs.AnswerMsgBox(vbOK);
@@ -308,6 +311,8 @@ TEST_F(TncTest, APortThatCannotOpenIsToldOnceAndLeavesTheWindowClosed) {
                   "** Attempting to Open Port **\r\n\r\n** Unable to open TNC Serial Port **\r\n\r\n\r\n\r\n** Port Closed **");
         ASSERT_FALSE(Fakes().dialogs.shown.isEmpty());
         EXPECT_EQ(Fakes().dialogs.shown.last().title, "Invalid Comm Settings.");
+        EXPECT_TRUE(Fakes().dialogs.shown.last().prompt.endsWith("selection.\r\n" + why[port == 5 ? 0 : 1]))
+            << Fakes().dialogs.shown.last().prompt.toStdString();
         EXPECT_FALSE(engine.IsOpen());
         EXPECT_FALSE(engine.ReceiveTimerEnabled());
     }
