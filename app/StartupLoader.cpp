@@ -30,8 +30,10 @@ bool loadStep(const QString& path, const std::function<void()>& step, const QStr
         return true;
     } catch (const VbError& e) {
         const QString file = QDir::toNativeSeparators(path);
+        // Something in the file's place that is no file is said for itself ("... is a named pipe").
         QString why = e.Number == VbError::FileNotFound ? file + " was not found."
-                                                        : file + " could not be read (" + e.Description + ").";
+                      : e.Description.startsWith(file + ' ') ? e.Description + '.'
+                                                             : file + " could not be read (" + e.Description + ").";
         if (!then.isEmpty()) why += QString(CrLf) + CrLf + then;
         MsgBox("Error opening file" + QString(CrLf) + CrLf + why, vbOKOnly, "Error opeining file");
         return false;
@@ -116,7 +118,7 @@ void LoadStationSetup(frmStationIDWindow& f) {
         selectAnswers(f);
     }
     loadStep(FindNoCase(Folders.ProgramFolder, "wave2.txt"), [] { LoadVoiceSettings(); });
-    LoadCWSettings();
+    loadStep(FindNoCase(Folders.ProgramFolder, "cw.txt"), [] { LoadCWSettings(); });
     if (settingsRead) fillFields(f);
 }
 

@@ -48,8 +48,16 @@ QString RepeatSeconds(ValueReader& r) {
 template <class Settings, class ReadValues>
 SettingsFile<Settings> ReadSettingsFile(const QString& path, ReadValues readValues) {
     SettingsFile<Settings> file;
+    QByteArray bytes;
     try {
-        ValueReader r = ValueReader::FromBytes(ReadAllBytes(path));
+        bytes = ReadAllBytes(path);
+    } catch (const VbError& e) {
+        file.errorNumber = e.Number;
+        file.error = e.Description;
+        return file;
+    }
+    try {
+        ValueReader r = ValueReader::FromBytes(bytes);
         file.opened = true;
         readValues(r, file.settings);
         file.whole = true;
@@ -144,15 +152,15 @@ void LoadVoiceSettings() {
         // The window shows the settings when it loads; one already loaded shows them anew.
         if (PhoneFrmWindow* f = vb::IfLoaded<PhoneFrmWindow>()) f->ShowSettings();
     }
-    if (!file.whole)
-        throw VbError(file.opened ? VbError::InputPastEnd : VbError::FileNotFound,
-                      file.opened ? "a value is missing or does not convert" : "wave2.txt was not found");
+    if (!file.opened) throw VbError(file.errorNumber, file.error);
+    if (!file.whole) throw VbError(VbError::InputPastEnd, "a value is missing or does not convert");
 }
 
 void LoadCWSettings() {
     // The keyer times by the registry's choice whether or not the window ever loads.
     LoadCWTiming(KeyerSettings.CW);
     const SettingsFile<CWSettings> file = ReadCWSettings(FindNoCase(Folders.ProgramFolder, "cw.txt"));
+    if (!file.opened && file.errorNumber != VbError::FileNotFound) throw VbError(file.errorNumber, file.error);
     if (!file.opened) return;
     CWSettings settings = file.settings;
     settings.Timing = KeyerSettings.CW.Timing;

@@ -14,6 +14,8 @@ struct SettingsFile {
     Settings settings;
     bool opened = false; // the file was there
     bool whole = false;  // every value was read
+    int errorNumber = 0; // why it did not open, when it did not: the open's VbError
+    QString error;
 };
 
 // CW.txt: texts as the boxes show them (a bare number as its decimal text); an empty F9 message
@@ -47,7 +49,8 @@ void LoadVoiceSettings();
 // them at once); the window is not loaded for it, but the external keyer's window is when the file
 // chooses that keyer, and a counting loop chosen without a count is calibrated, as showing them would. Silent: without the file nothing changes; a short or
 // malformed file keeps what was read, and the window keeps its design keying option "None" while the
-// type read is in force.
+// type read is in force. Something there that is no file it can read (a named pipe, a folder) changes
+// nothing either and throws VbError, so that it is told.
 void LoadCWSettings();
 
 } // namespace tylog

@@ -12,12 +12,12 @@ MediaControl::MediaControl() : player_(platform().sound->NewPlayer()) {}
 
 void MediaControl::Command(const QString& command) {
     if (is(command, "Open")) {
-        std::uint32_t ms = 0;
-        if (!WaveLengthMs(FileName, &ms)) throw VbError(VbError::FileNotFound, "Cannot open " + FileName);
+        QString why;
+        if (!player_->Open(FileName, &why)) throw VbError(VbError::FileNotFound, why);
         opened_ = FileName;
     } else if (is(command, "Play")) {
         if (opened_.isEmpty()) return;
-        if (!player_->Play(opened_)) throw VbError(VbError::DeviceIO, "Cannot play " + opened_);
+        if (!player_->Start()) throw VbError(VbError::DeviceIO, "Cannot play " + opened_);
     } else if (is(command, "Stop")) {
         player_->Stop();
     } else if (is(command, "Close")) {

@@ -20,8 +20,10 @@ public:
     QString DeviceType;
     QString FileName;
 
-    // "Open", "Play", "Stop" or "Close", letter case ignored. Open and Play throw VbError when the file
-    // is no playable WAV; Play without Open and Stop or Close of nothing do nothing.
+    // "Open", "Play", "Stop" or "Close", letter case ignored. Open reads the file and makes its sound
+    // ready, so that Play starts it at once; it throws VbError, the description saying why in the
+    // operator's words ("there is no such file"), when the file is no playable WAV. Play without Open
+    // and Stop or Close of nothing do nothing.
     void Command(const QString& command);
     int Mode() const;
     // What is left of the sound that plays, in ms.

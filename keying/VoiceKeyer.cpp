@@ -7,7 +7,12 @@
 #include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
 #include "platform/KeyLines.h"
+#include "platform/Platform.h"
+#include "platform/TextFile.h"
 #include "platform/VbError.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -27,7 +32,7 @@ double boxNumber(const QString& text) {
 // A number as a 16-bit integer (nearest, halves to even), as ports and I/O addresses are passed.
 int integer16(double v) {
     const double r = std::nearbyint(v);
-    if (r < -32768 || r > 32767) throw VbError(VbError::Overflow, "Overflow");
+    if (r < -32768 || r > 32767) throw VbError(VbError::Overflow, QStringLiteral("Overflow: %1 is out of range").arg(v));
     return static_cast<int>(r);
 }
 
@@ -38,6 +43,7 @@ VoiceKeyer::VoiceKeyer() {
     tmrRepeat.setSingleShot(true);
     tmrRepeat.Tick = [this] { tmrRepeat_Timer(); };
     CommPhone.Error = [this](const VbError& e) { portLost(e); };
+    CommPhone.setUser(QStringLiteral("the voice keyer's push-to-talk"));
     unkey_ = RegisterUnkey([this] { keyed_.ReleaseAll(); });
 }
 
@@ -54,21 +60,46 @@ void VoiceKeyer::FKeyPhone(int KeyCode) {
         if (KeyCode == F1 && boxNumber(s.RepeatSeconds) > 0) Keyer.PhoneRepeatArmed = true;
         MMControl1.FileName = s.WaveFiles[static_cast<size_t>(box - 1)];
         if (MMControl1.FileName.trimmed().isEmpty()) return;
-        keying = true;
-        keyPushToTalk();
+        // The sound is made ready before push-to-talk keys: a file that cannot be played keys nothing
+        // (and one that could block, a named pipe, is never waited on with the transmitter keyed).
+        bool ready = true;
         try {
             MMControl1.Command("Open");
-            MMControl1.Command("Play");
+            told_.remove(MMControl1.FileName);
         } catch (const VbError& e) {
-            // A file that cannot be played never plays: the first end check releases push-to-talk.
-            qCDebug(lcKeying) << Q_FUNC_INFO << e.Description;
+            ready = false;
+            tellUnplayable(KeyCode, MMControl1.FileName, e.Description);
         }
+        if (ready) {
+            keying = true;
+            keyPushToTalk();
+            try {
+                MMControl1.Command("Play");
+            } catch (const VbError& e) {
+                // It never plays: the first end check releases push-to-talk.
+                qCDebug(lcKeying) << Q_FUNC_INFO << e.Description;
+            }
+        }
+        // Also after a file that did not open: the end check starts an armed F1's pause as ever.
         scheduleEndCheck();
     } catch (const VbError& e) {
         // Nothing is told; what this message keyed does not stay keyed.
         qCDebug(lcKeying) << Q_FUNC_INFO << e.Description;
         if (keying) keyed_.ReleaseAll();
     }
+}
+
+// Said once a file and reason, until the file plays: an F1 repeat or a second press says no more.
+void VoiceKeyer::tellUnplayable(int KeyCode, const QString& file, const QString& why) {
+    qCWarning(lcKeying).noquote() << "voice message" << file << "cannot be played:" << why;
+    if (told_.value(file) == why) return;
+    told_.insert(file, why);
+    const QString path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    platform().dialogs->Notice(
+        QStringLiteral("The voice message of F%1, %2, cannot be heard: %3. Push-to-talk was not keyed.")
+            .arg(KeyCode - 111)
+            .arg(path, why),
+        QStringLiteral("No Sound"));
 }
 
 void VoiceKeyer::keyPushToTalk() {
@@ -141,7 +172,8 @@ void VoiceKeyer::OpenPhonePort() {
         qCDebug(lcKeying) << Q_FUNC_INFO << e.Description;
         if (!CommPhone.PortOpen()) KeyingPortOwner().Give(KeyingPortUser::Voice);
         Beep();
-        MsgBox("The port you have selected for Phone keying is invalid.  Please select another or enter 0 for none.",
+        MsgBox("The port you have selected for Phone keying is invalid.  Please select another or enter 0 for none." +
+                   QString(CrLf) + e.Description,
                vbOKOnly, "Invalid port.");
         Link<VoiceWindowLink>::get().ShowToCorrectPort();
     }

@@ -12,6 +12,8 @@
 
 #include "core/Link.h"
 
+#include <QHash>
+
 namespace tylog {
 
 // What the voice keyer asks of its window: to be shown modally, when it is hidden, so that the operator
@@ -33,8 +35,10 @@ public:
     VoiceKeyer& operator=(const VoiceKeyer&) = delete;
 
     // Plays the message of F1 (112) to F9 (120) with push-to-talk, cutting a message that plays (whose
-    // push-to-talk stays keyed); other codes do nothing. No error reaches the caller, and a failure
-    // after keying leaves nothing keyed.
+    // push-to-talk stays keyed); other codes do nothing. The file is read and its sound made ready
+    // before push-to-talk keys: a file that cannot play keys nothing and is said once, in a notice
+    // naming the key, the file and why. No error reaches the caller, and a failure after keying leaves
+    // nothing keyed.
     void FKeyPhone(int KeyCode);
     bool Playing() const;  // the player's mode is "playing"
     void Stop();           // stops the message; the next end check releases push-to-talk
@@ -54,6 +58,7 @@ public:
 
 private:
     void keyPushToTalk();
+    void tellUnplayable(int KeyCode, const QString& file, const QString& why);
     void scheduleEndCheck();
     void Timer1_Timer();
     void tmrRepeat_Timer();
@@ -65,6 +70,7 @@ private:
     EngineTimer Timer1{"VoiceKeyer.Timer1"};       // the end of the message: every 40 ms, and at its end
     EngineTimer tmrRepeat{"VoiceKeyer.tmrRepeat"}; // the pause before F1 plays again
     KeyedLines keyed_;                             // exactly what push-to-talk keyed
+    QHash<QString, QString> told_;                 // files said not to play, with the reason said
     UnkeyRegistration unkey_;
 };
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -60,16 +61,89 @@ QByteArray ToAnsi(const QString& text) {
     return out;
 }
 
-QByteArray ReadAllBytes(const QString& path) {
-    QFile f(path);
-    if (!QFileInfo(path).isFile())
-        throw ioError(VbError::FileNotFound, "File not found", path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ioError(VbError::PathFileAccess, "Path/File access error", path);
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw ioError(VbError::DeviceIO, "Device I/O error", path);
-    return data;
+namespace {
+// What a path names when it is no regular file, as the operator would say it.
+const char* notAFile(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "something other";
+}
+} // namespace
+
+int OpenRegularFile(const QString& path, QString* why, FileFailure* failure) {
+    FileFailure ignored;
+    if (!failure) failure = &ignored;
+    *failure = FileFailure::None;
+    const QByteArray native = QFile::encodeName(path);
+    // O_NONBLOCK makes the open itself return at once whatever the path names; on a regular file it
+    // changes nothing else.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        const bool missing = err == ENOENT || err == ENOTDIR;
+        *failure = missing ? FileFailure::Missing : FileFailure::CannotOpen;
+        *why = missing ? QStringLiteral("there is no such file") : QString::fromLocal8Bit(std::strerror(err));
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        *failure = FileFailure::CannotOpen;
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *failure = FileFailure::NotAFile;
+        *why = QStringLiteral("it is %1, not a file").arg(QLatin1String(notAFile(st.st_mode)));
+        return -1;
+    }
+    return fd;
+}
+
+FileFailure ReadRegularFile(const QString& path, QByteArray* out, QString* why, qint64 limit) {
+    FileFailure failure = FileFailure::None;
+    const int fd = OpenRegularFile(path, why, &failure);
+    if (fd < 0) return failure;
+    struct stat st {};
+    qint64 want = ::fstat(fd, &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
+    if (limit >= 0) want = std::min(want, limit);
+    QByteArray data;
+    data.reserve(static_cast<qsizetype>(want));
+    char chunk[65536];
+    for (;;) {
+        qint64 ask = sizeof chunk;
+        if (limit >= 0) ask = std::min(ask, limit - data.size());
+        if (ask <= 0) break;
+        const ssize_t got = ::read(fd, chunk, static_cast<size_t>(ask));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            *why = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            return FileFailure::CannotRead;
+        }
+        if (got == 0) break;
+        data.append(chunk, got);
+    }
+    ::close(fd);
+    *out = std::move(data);
+    return FileFailure::None;
+}
+
+QByteArray ReadAllBytes(const QString& path, qint64 limit) {
+    QByteArray data;
+    QString why;
+    switch (ReadRegularFile(path, &data, &why, limit)) {
+    case FileFailure::None: return data;
+    case FileFailure::Missing: throw ioError(VbError::FileNotFound, "File not found", path);
+    case FileFailure::NotAFile: // what is there, said for itself: "<path> is a named pipe, not a file"
+        throw VbError(VbError::PathFileAccess, QDir::toNativeSeparators(path) + why.mid(2));
+    case FileFailure::CannotOpen: throw ioError(VbError::PathFileAccess, "Path/File access error", path + ": " + why);
+    case FileFailure::CannotRead: break;
+    }
+    throw ioError(VbError::DeviceIO, "Device I/O error", path + ": " + why);
 }
 
 VbError FileWriteError(int err, const QString& path, bool inFolder) {
@@ -166,8 +240,8 @@ enum class Held { Whole, None, Part, Unknown };
 
 // What the file holds past size: all of bytes, nothing, or something else.
 Held heldAfter(const QString& path, off_t size, const QByteArray& bytes) {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    QString why;
+    const int fd = OpenRegularFile(path, &why);
     if (fd < 0) return Held::Unknown;
     Held held = Held::Unknown;
     const off_t now = ::lseek(fd, 0, SEEK_END);
@@ -240,10 +314,10 @@ void AppendSyncedTo(int fd, const QString& path, const QByteArray& bytes, qint64
 }
 
 void AppendLineSynced(const QString& path, const QByteArray& line) {
-    const QByteArray native = QFile::encodeName(path);
     QByteArray out;
     qint64 size = -1;
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    QString why;
+    const int fd = OpenRegularFile(path, &why);
     if (fd >= 0) {
         size = ::lseek(fd, 0, SEEK_END);
         if (size > 0) {
@@ -348,7 +422,9 @@ QString JoinPath(const QString& dir, const QString& name) {
 QString FindNoCase(const QString& dir, const QString& name) {
     const QString exact = JoinPath(dir, name);
     if (QFileInfo::exists(exact)) return exact;
-    const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    // System: a named pipe or a device in a file's place is found too, so that its reader says what it is.
+    const QStringList entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& e : entries)
         if (e.compare(name, Qt::CaseInsensitive) == 0) return JoinPath(dir, e);
     return exact;

@@ -18,10 +18,22 @@ inline constexpr const char* CrLf = "\r\n";
 QString FromAnsi(const QByteArray& bytes);
 QByteArray ToAnsi(const QString& text); // other characters outside Windows-1252 become '?'
 
+// How reading a file by a path the operator names failed.
+enum class FileFailure { None, Missing, NotAFile, CannotOpen, CannotRead };
+// Opens path for reading when it names a regular file, without waiting on whatever else it may name:
+// the open of a named pipe waits for a writer, a terminal's for its carrier. Returns the descriptor
+// (the caller closes it), or -1 with why in the operator's words: "there is no such file", "it is a
+// named pipe, not a file" (a folder, a device, a socket), else the system's reason.
+int OpenRegularFile(const QString& path, QString* why, FileFailure* failure = nullptr);
+// The bytes of a regular file (OpenRegularFile), at most limit of them when limit is 0 or more.
+FileFailure ReadRegularFile(const QString& path, QByteArray* out, QString* why, qint64 limit = -1);
+
 // Whole-file helpers. All throw VbError on failure and never report a failed write as success. A
 // failed write says why in the operator's words (FileWriteError): a full disk, a read-only disk or
 // folder, a folder that is gone, else the system's own words.
-QByteArray ReadAllBytes(const QString& path);
+// ReadRegularFile that throws: FileNotFound when nothing is there, PathFileAccess for what is no file
+// ("<path> is a named pipe, not a file") or cannot be opened, DeviceIO for a read that fails.
+QByteArray ReadAllBytes(const QString& path, qint64 limit = -1);
 // Writes to a temporary file in the same folder ("<name>.~tylog-" and six letters or digits, a form
 // only this program gives a file), syncs it, then renames it over path (keeping the old file's
 // permissions), so a failure leaves the old file whole and no temporary behind. A path that is a

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
 
 namespace tylog {
 
@@ -80,12 +81,26 @@ bool findWaveChunks(QIODevice& d, WaveLayout* w) {
 
 } // namespace
 
-bool WaveLengthMs(const QString& path, std::uint32_t* ms) {
-    QFile f(path);
+namespace {
+// The sound's length from a WAV file's chunks, rounded up to the whole ms.
+bool measure(QIODevice& d, std::uint32_t* ms) {
     WaveLayout w;
-    if (!f.open(QIODevice::ReadOnly) || !findWaveChunks(f, &w) || w.byteRate == 0) return false;
+    if (!findWaveChunks(d, &w) || w.byteRate == 0) return false;
     *ms = static_cast<std::uint32_t>((w.dataHeld * 1000 + w.byteRate - 1) / w.byteRate);
     return true;
+}
+const char* const kNoWave = "it is no WAV file whose length can be told";
+} // namespace
+
+bool WaveLengthMs(const QString& path, std::uint32_t* ms, QString* why) {
+    QString reason;
+    const int fd = OpenRegularFile(path, &reason);
+    QFile f;
+    const bool opened = fd >= 0 && f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (fd >= 0 && !opened) ::close(fd);
+    if (opened && measure(f, ms)) return true;
+    if (why) *why = opened ? QString::fromLatin1(kNoWave) : reason;
+    return false;
 }
 
 bool ReadWaveSamples(const QByteArray& file, WaveSamples* out, QString* why) {
@@ -137,15 +152,39 @@ bool ReadWaveSamples(const QByteArray& file, WaveSamples* out, QString* why) {
     return true;
 }
 
-bool WavePlayer::Play(const QString& path) {
-    Stop();
+bool WavePlayer::Open(const QString& path, QString* why) {
+    ready_.clear();
+    QByteArray file;
+    QString reason;
+    if (ReadRegularFile(path, &file, &reason) != FileFailure::None) {
+        if (why) *why = reason;
+        return false;
+    }
+    QBuffer device(&file);
     std::uint32_t ms = 0;
-    if (!WaveLengthMs(path, &ms)) return false;
-    startSound(path);
+    if (!device.open(QIODevice::ReadOnly) || !measure(device, &ms)) {
+        if (why) *why = QString::fromLatin1(kNoWave);
+        return false;
+    }
+    prepareSound(path, file);
+    ready_ = path;
+    readyUs_ = static_cast<std::int64_t>(ms) * 1000;
+    return true;
+}
+
+bool WavePlayer::Start() {
+    Stop();
+    if (ready_.isEmpty()) return false;
+    startSound(ready_);
     started_ = true;
     t0_ = nowUs();
-    lengthUs_ = static_cast<std::int64_t>(ms) * 1000;
+    lengthUs_ = readyUs_;
     return true;
+}
+
+bool WavePlayer::Play(const QString& path) {
+    Stop();
+    return Open(path) && Start();
 }
 
 void WavePlayer::Stop() {
@@ -195,18 +234,12 @@ QtWavePlayer::QtWavePlayer() {
 
 QtWavePlayer::~QtWavePlayer() = default;
 
-void QtWavePlayer::startSound(const QString& path) {
+void QtWavePlayer::prepareSound(const QString& path, const QByteArray& file) {
+    samples_ = {};
     if (!output_) return;
-    WaveSamples sound;
     QString why;
-    try {
-        if (ReadWaveSamples(ReadAllBytes(path), &sound, &why)) {
-            output_->Start(sound);
-            return;
-        }
-    } catch (const VbError& e) {
-        why = e.what();
-    }
+    if (ReadWaveSamples(file, &samples_, &why)) return;
+    samples_ = {};
     // Timed by its length all the same (push-to-talk keys dead air): said once a file and reason.
     static QSet<QString> told;
     if (told.size() < 64 && !told.contains(path + why)) {
@@ -214,6 +247,11 @@ void QtWavePlayer::startSound(const QString& path) {
         qCWarning(lcPlatform).noquote() << "cannot play" << path << why;
         platform().dialogs->Notice("The sound " + path + " cannot be heard: " + why + ".", "No Sound");
     }
+}
+
+void QtWavePlayer::startSound(const QString& path) {
+    (void)path;
+    if (output_ && samples_.channels > 0) output_->Start(samples_);
 }
 
 void QtWavePlayer::stopSound() {

@@ -13,8 +13,9 @@ namespace tylog {
 
 // The length in ms of a WAV file's sound, from its header: the byte rate of its "fmt " chunk and the
 // size of its "data" chunk, rounded up to the whole ms, so that a sound taken as ended has ended.
-// False when the file cannot be read or is no RIFF WAVE with both chunks.
-bool WaveLengthMs(const QString& path, std::uint32_t* ms);
+// False, with why in the operator's words when asked, when the file cannot be read (it must be a
+// regular file, opened without waiting) or is no RIFF WAVE with both chunks.
+bool WaveLengthMs(const QString& path, std::uint32_t* ms, QString* why = nullptr);
 
 // The samples of a WAV file's sound, as the sound output takes them: plain samples (8-bit unsigned,
 // 16-, 24- or 32-bit signed, 32-bit floating; 24-bit ones widened to 32) of any channel count, the
@@ -26,7 +27,14 @@ bool ReadWaveSamples(const QByteArray& file, WaveSamples* out, QString* why);
 class WavePlayer {
 public:
     virtual ~WavePlayer() = default;
-    // Stops what plays, then starts path. False, and nothing plays, when the file is no playable WAV.
+    // Reads path (a regular file, opened without waiting) and makes its sound ready, so that Start
+    // plays it at once: what must happen as the sound starts (push-to-talk) can wait for this. False,
+    // with why in the operator's words, and nothing ready, when the file is missing, is no file, cannot
+    // be read or is no WAV file whose length its header gives. What plays goes on meanwhile.
+    bool Open(const QString& path, QString* why = nullptr);
+    // Stops what plays, then starts the sound the last Open made ready. False when none is.
+    bool Start();
+    // Stops what plays, then opens and starts path.
     bool Play(const QString& path);
     void Stop();
     bool Playing() const;
@@ -34,6 +42,8 @@ public:
     std::uint32_t RemainingMs() const;
 
 protected:
+    // The file's bytes as Open read them: a player that makes its sound from them does it here.
+    virtual void prepareSound(const QString& path, const QByteArray& file) { (void)path, (void)file; }
     virtual void startSound(const QString& path) = 0;
     virtual void stopSound() = 0;
 
@@ -41,6 +51,8 @@ private:
     bool started_ = false;
     std::int64_t t0_ = 0;        // the keying clock's reading (us) at the start
     std::int64_t lengthUs_ = 0;
+    QString ready_;              // the file Open made ready; empty: none
+    std::int64_t readyUs_ = 0;   // its length
 };
 
 // The player on the machine's sound output. Without the sound module (SoundOutput.h) it plays nothing
@@ -51,6 +63,7 @@ public:
     ~QtWavePlayer() override;
 
 protected:
+    void prepareSound(const QString& path, const QByteArray& file) override;
     void startSound(const QString& path) override;
     void stopSound() override;
 
@@ -58,6 +71,7 @@ private:
     // Made with the player: constructing it costs the sound system's start, which the first sound
     // should not wait for.
     std::unique_ptr<SoundOutput> output_;
+    WaveSamples samples_; // the sound Open made ready; no frames when it cannot be heard
 };
 
 // Makes the players of the windows that play sounds.

@@ -7,7 +7,7 @@
 #include "rig/RigHex.h"
 #include "rig/RigSettings.h"
 
-#include <QFile>
+#include <QDir>
 
 namespace tylog {
 
@@ -85,6 +85,7 @@ void RadioEngine::makePort() {
     comComm1 = std::make_unique<SerialLine>();
     // RTS or DTR only power the interface: a port without modem lines still serves.
     comComm1->setLineUse(SerialLine::LineUse::Power);
+    comComm1->setUser(QStringLiteral("the radio"));
     comComm1->Error = [this](const VbError& e) {
         if (!steps_.empty()) commandPortLost(e.Description);
         else if (tmrGetData.Enabled()) portLost(e.Description);
@@ -110,6 +111,7 @@ void RadioEngine::Test() {
             if (view_) view_->PollingStarts();
             Decoded.RigModeText.clear();
             lost_ = false;
+            pegasusTold_.clear();
         }
         RigSettingsData& s = RigSettings;
         QString baud = s.RigBaud;
@@ -287,12 +289,31 @@ void RadioEngine::decode(const QString& type) {
         if (RigQueryToggle == 1) DecodeTenTecFrequency(r, d);
         else DecodeTenTecMode(r, d);
     } else if (type == kPegasus) {
-        QFile file(FindNoCase(PegasusFolder(), "PEGASUS.OUT"));
-        if (file.open(QIODevice::ReadOnly)) DecodePegasusStatus(file.read(kPegasusReadLimit), d);
+        readPegasusStatus(d);
     } else if (type == "Ten Tec Orion") {
         DecodeOrionFrequency(r, d);
         DecodeOrionMode(r, d);
     }
+}
+
+// The status file, opened so that it cannot block the tick (regular files only). A missing file is the
+// radio's program not running yet and says nothing; anything else in its place is said once, until the
+// file reads again or the next Test.
+void RadioEngine::readPegasusStatus(RigDecoded& d) {
+    const QString path = FindNoCase(PegasusFolder(), "PEGASUS.OUT");
+    QByteArray status;
+    QString why;
+    const FileFailure failure = ReadRegularFile(path, &status, &why, kPegasusReadLimit);
+    if (failure == FileFailure::None) {
+        pegasusTold_.clear();
+        DecodePegasusStatus(status, d);
+        return;
+    }
+    if (failure == FileFailure::Missing || pegasusTold_ == why) return;
+    pegasusTold_ = why;
+    const QString text = "The Pegasus status file " + QDir::toNativeSeparators(path) + " is not read: " + why + ".";
+    qCWarning(lcRig).noquote() << text;
+    loggingWindow().SetDialogCaption(text);
 }
 
 void RadioEngine::portLost(const QString& why) {

@@ -104,6 +104,7 @@ private:
     void sendTick();
     void readTick();
     void decode(const QString& type);
+    void readPegasusStatus(RigDecoded& d);
     void portLost(const QString& why);
     void releasePower();
     void makePort();
@@ -133,6 +134,7 @@ private:
     RadioEngineView* view_ = nullptr;
     UnkeyRegistration unkey_;
     bool lost_ = false;     // the port went away since the last Test
+    QString pegasusTold_;   // why the status file did not read, as said last
 };
 
 // The folder of the Ten Tec Pegasus exchange files: $TYLOG_PEGASUS when set, else "Pegasus" in the data

@@ -1166,9 +1166,14 @@ void Image::setPicture(const QPixmap& p) {
 bool Image::HasPicture() const { return !static_cast<QLabel*>(widget())->pixmap().isNull(); }
 
 QPixmap LoadPicture(const QString& path) {
-    if (!QFileInfo(path).isFile()) throw VbError(VbError::FileNotFound, "File not found");
+    // Read as a regular file only, so that a picture's path naming a named pipe cannot block.
+    QByteArray bytes;
+    QString why;
+    const FileFailure failure = ReadRegularFile(path, &bytes, &why);
+    if (failure == FileFailure::Missing) throw VbError(VbError::FileNotFound, "File not found");
+    if (failure != FileFailure::None) throw VbError(VbError::PathFileAccess, "Path/File access error: " + why);
     QPixmap p;
-    if (!p.load(path)) throw VbError(481, "Invalid picture");
+    if (!p.loadFromData(bytes)) throw VbError(481, "Invalid picture");
     return p;
 }
 

@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
 
 using namespace tylog;
 using namespace tylog::testing;
@@ -412,6 +414,11 @@ TEST(StartupLoader, BadInputIsToldByFileAndTheOtherFilesStillLoad) {
         EXPECT_EQ(StateCoordTable.Abbrev[1], "TY"); // the tables load all the same
         EXPECT_EQ(PhoneFrm().Text1.Text(), "cq.wav"); // and the keyer files
     };
+    // A file's place taken by a named pipe: read without waiting for a writer, and told.
+    std::unique_ptr<NamedPipe> pipe;
+    auto pipeFor = [&pipe](const char* name) {
+        return [&pipe, name](StartupTestEnv& e) { pipe = std::make_unique<NamedPipe>(e.prog.file(name)); };
+    };
     const LoaderCase cases[] = {
         {"first run, no QSOpref.txt", [](StartupTestEnv& e) { QFile::remove(e.prog.file("QSOpref.txt")); },
          "%1/QSOpref.txt was not found." + defaults, false, kShippedPrefixRows, true, noSettings},
@@ -463,6 +470,16 @@ TEST(StartupLoader, BadInputIsToldByFileAndTheOtherFilesStillLoad) {
         {"wave2.txt of 12 lines", [](StartupTestEnv& e) { e.prog.write("wave2.txt", FirstLines(Shipped("wave2.txt"), 12)); },
          "%1/wave2.txt could not be read (a value is missing or does not convert).", true, kShippedPrefixRows,
          true, nullptr},
+        {"QSOpref.txt a named pipe", pipeFor("QSOpref.txt"), "%1/QSOpref.txt is a named pipe, not a file." + defaults,
+         false, kShippedPrefixRows, true, noSettings},
+        {"arrlpre2.txt a named pipe", pipeFor("arrlpre2.txt"), "%1/arrlpre2.txt is a named pipe, not a file.", true, 0,
+         true, nullptr},
+        {"states.txt a named pipe", pipeFor("states.txt"), "%1/states.txt is a named pipe, not a file.", true,
+         kShippedPrefixRows, true, nullptr},
+        {"wave2.txt a named pipe", pipeFor("wave2.txt"), "%1/wave2.txt is a named pipe, not a file.", true,
+         kShippedPrefixRows, true, nullptr},
+        {"CW.txt a named pipe", pipeFor("CW.txt"), "%1/CW.txt is a named pipe, not a file.", true, kShippedPrefixRows,
+         false, [] { EXPECT_EQ(Keyer.CWKeyingType, 0); }},
         {"CW.txt missing", [](StartupTestEnv& e) { QFile::remove(e.prog.file("CW.txt")); }, {}, true,
          kShippedPrefixRows, false,
          [] { EXPECT_EQ(Keyer.CWKeyingType, 0); }},
@@ -508,6 +525,7 @@ TEST(StartupLoader, BadInputIsToldByFileAndTheOtherFilesStillLoad) {
         EXPECT_EQ(CWFrm().Text1.Text() == "CQ TQP TEST", c.cwLoaded);
         if (c.more) c.more();
         EXPECT_FALSE(f.isVisible());
+        if (pipe) { EXPECT_FALSE(std::exchange(pipe, nullptr)->ReaderWasHeld()); }
     }
 }
 

@@ -271,6 +271,14 @@ TEST_F(KeyerFiles, TheExternalKeyerChosenInCWFileLoadsItsWindowWithWKFile) {
     EXPECT_TRUE(CWFrm().cmdConfWinkey.Visible());
 }
 
+TEST_F(KeyerFiles, TheShippedVoiceSettingsKeyNoPortARadioMayHold) {
+    // Push-to-talk ships off: serial port 1 is where a radio most often is.
+    dir.copyShipped("wave2.txt");
+    LoadVoiceSettings();
+    EXPECT_EQ(KeyerSettings.Voice.SerialPort, "0");
+    EXPECT_EQ(KeyerSettings.Voice.WaveFiles[0], "cq.wav");
+}
+
 TEST_F(KeyerFiles, ShippedCWFileLoads) {
     dir.copyShipped("CW.txt");
     LoadCWSettings();

@@ -147,6 +147,24 @@ TEST_F(PhoneWindow, TestPlaysF1AndAChangedLineReleasesPushToTalk) {
     EXPECT_EQ(tylog::testing::PlayedNames().size(), 3) << "the repeat ended with the window";
 }
 
+TEST_F(PhoneWindow, TestWithAMissingFileSaysOnceWhichFileAndKeysNothing) {
+    KeyerSettings.Voice.WaveFiles[0] = dir.file("cq.wav"); // not recorded yet
+    KeyerSettings.Voice.SerialPort = "3";
+    PhoneFrmWindow& f = PhoneFrm();
+    ShowActive(f);
+    Click(f.Command11);
+    Fakes().clock.Advance(100);
+    Click(f.Command11);
+    Fakes().clock.Advance(100);
+    ASSERT_EQ(Fakes().dialogs.shown.size(), 1);
+    EXPECT_EQ(Fakes().dialogs.shown[0].kind, tylog::testing::ScriptedDialogs::Kind::Notice);
+    EXPECT_EQ(Fakes().dialogs.shown[0].prompt, "The voice message of F1, " + dir.file("cq.wav") +
+                                                   ", cannot be heard: there is no such file. Push-to-talk was not keyed.");
+    EXPECT_TRUE(Fakes().keyLines.Of("COM3", Signal::RTS).isEmpty());
+    EXPECT_TRUE(tylog::testing::PlayedNames().isEmpty());
+    EXPECT_EQ(f.ActiveControl(), &f.Command1);
+}
+
 // A port that cannot be opened: the box, then the hidden window shown modally until "Done" (loaded then
 // when nothing had asked for it before); the message plays when it closes. A window on screen is not
 // shown again.

@@ -4,6 +4,7 @@
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
 #include "keying/VoiceKeyer.h"
+#include "platform/SerialLine.h"
 #include "platform/Session.h"
 #include "tests/support/DevicePeers.h"
 #include "tests/support/LinkDoubles.h"
@@ -187,6 +188,7 @@ TEST_F(VoiceKeyerTest, F1RepeatsAfterItsPauseUntilTheRepeatIsStopped) {
 TEST_F(VoiceKeyerTest, BadFilesAndBoxesLeaveNothingKeyed) {
     dir.write("broken.wav", "RIFF....WAVE and no chunks");
     dir.write("song.mp3", "ID3 not a wave");
+    tylog::testing::NamedPipe pipe(dir.file("pipe.wav"));
     struct Case {
         const char* what;
         QString file;
@@ -195,20 +197,23 @@ TEST_F(VoiceKeyerTest, BadFilesAndBoxesLeaveNothingKeyed) {
         const char* repeat;
         const char* rts;
         const char* lpt;
-        QStringList played;
+        QString told; // the one notice: why the file does not play
     };
     const QString cq = dir.file("cq.wav");
     dir.write("cq.wav", FakeSound::Wave(300));
+    const QString noWave = "it is no WAV file whose length can be told";
     const Case cases[] = {
-        // Keyed, then released by the first check; an armed F1 still starts its pause.
-        {"missing file", dir.file("gone.wav"), "3", "&H378", "2", "0-40 2040-2080", "0-40 2040-2080", {}},
-        {"no wave", dir.file("broken.wav"), "3", "&H378", "0", "0-40", "0-40", {}},
-        {"an mp3", dir.file("song.mp3"), "3", "&H378", "0", "0-40", "0-40", {}},
-        // Nothing keyed, nothing played.
+        // A file that cannot play keys nothing and is said once, naming it; an armed F1 still starts
+        // its pause, and the repeat says no more.
+        {"missing file", dir.file("gone.wav"), "3", "&H378", "2", "", "", "gone.wav, cannot be heard: there is no such file"},
+        {"named pipe", dir.file("pipe.wav"), "3", "&H378", "2", "", "", "pipe.wav, cannot be heard: it is a named pipe, not a file"},
+        {"no wave", dir.file("broken.wav"), "3", "&H378", "0", "", "", "broken.wav, cannot be heard: " + noWave},
+        {"an mp3", dir.file("song.mp3"), "3", "&H378", "0", "", "", "song.mp3, cannot be heard: " + noWave},
+        // Nothing keyed, nothing played, nothing told.
         {"empty box", "  ", "3", "&H378", "0", "", "", {}},
         {"port no number", cq, "three", "&H378", "0", "", "", {}},
         {"repeat no number", cq, "3", "&H378", "1.2.3", "", "", {}},
-        // RTS keyed, then the address fails before the message opens: released at once, nothing plays.
+        // RTS keyed, then the address fails before the message plays: released at once.
         {"address no number", cq, "3", "&H37G", "0", "0-0", "", {}},
         {"address past 16 bits", cq, "3", "&H7FFF", "0", "0-0", "", {}},
         {"no parallel port there", cq, "3", "&H300", "0", "0-0", "", {}},
@@ -219,16 +224,28 @@ TEST_F(VoiceKeyerTest, BadFilesAndBoxesLeaveNothingKeyed) {
         KeyerSettings.Voice.RepeatSeconds = c.repeat;
         Fakes().keyLines.Clear();
         Fakes().sound.played.clear();
+        Fakes().dialogs.shown.clear();
         keyer.FKeyPhone(F1);
         Fakes().clock.Advance(2100);
+        if (!c.told.isEmpty()) keyer.FKeyPhone(F1); // pressed again: said once all the same
+        Fakes().clock.Advance(100);
         Keyer.PhoneRepeatArmed = false;
         keyer.DisableRepeat();
         EXPECT_EQ(presses("COM3", Signal::RTS), c.rts) << c.what;
         EXPECT_EQ(presses("LPT1", Signal::ParallelControl), c.lpt) << c.what;
-        EXPECT_EQ(PlayedNames(), c.played) << c.what;
+        EXPECT_TRUE(PlayedNames().isEmpty()) << c.what;
         EXPECT_FALSE(keyer.Keyed()) << c.what;
-        EXPECT_TRUE(Fakes().dialogs.shown.isEmpty()) << c.what << ": nothing is told";
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(Fakes().dialogs.shown.isEmpty()) << c.what << ": nothing is told";
+            continue;
+        }
+        ASSERT_EQ(Fakes().dialogs.shown.size(), 1) << c.what;
+        EXPECT_EQ(Fakes().dialogs.shown[0].kind, tylog::testing::ScriptedDialogs::Kind::Notice) << c.what;
+        EXPECT_TRUE(Fakes().dialogs.shown[0].prompt.startsWith("The voice message of F1, " + dir.path()))
+            << Fakes().dialogs.shown[0].prompt.toStdString();
+        EXPECT_TRUE(Fakes().dialogs.shown[0].prompt.contains(c.told)) << Fakes().dialogs.shown[0].prompt.toStdString();
     }
+    EXPECT_FALSE(pipe.ReaderWasHeld());
 
     // An empty box still cuts the message that plays; its push-to-talk is released by the next check.
     KeyerSettings.Voice.WaveFiles[0] = cq;
@@ -347,7 +364,27 @@ TEST_F(VoiceKeyerTest, OpeningThePortTakesItFromTheCWKeyerWithBothLinesLow) {
 TEST_F(VoiceKeyerTest, APortThatCannotBeOpenedIsToldOnEveryPlayAndTheMessageStillPlays) {
     RecordingVoiceWindow window;
     message(1, "cq", 300);
-    for (const char* port : {"7", "0.4", "11", "40000"}) { // no device, 0, out of range, past 16 bits
+    // The radio holds port 4: push-to-talk there is told whose it is.
+    PseudoTerminal com4;
+    com4.MapAsSerial(4);
+    SerialLine radio;
+    radio.setUser("the radio");
+    radio.setCommPort(4);
+    radio.Open();
+    struct Case {
+        const char* port;
+        QString why; // the line under the fixed text
+    };
+    const Case cases[] = {
+        {"7", "COM7 (/nonexistent/tylog-test/ttyS6): there is no such device (TYLOG_COM7 can name another, such as "
+              "/dev/ttyUSB0)"},
+        {"0.4", "There is no port 0: the ports are 1 to 10"},
+        {"11", "There is no port 11: the ports are 1 to 10"},
+        {"40000", "Overflow: 40000 is out of range"},
+        {"4", "COM4 (" + com4.Path() + ") is in use by the radio"},
+    };
+    for (const Case& c : cases) {
+        const char* port = c.port;
         pushToTalk(port, 2);
         Fakes().dialogs.shown.clear();
         Fakes().sound.played.clear();
@@ -360,7 +397,8 @@ TEST_F(VoiceKeyerTest, APortThatCannotBeOpenedIsToldOnEveryPlayAndTheMessageStil
         }
         ASSERT_EQ(Fakes().dialogs.shown.size(), 2) << port;
         EXPECT_EQ(Fakes().dialogs.shown[0].prompt,
-                  "The port you have selected for Phone keying is invalid.  Please select another or enter 0 for none.");
+                  "The port you have selected for Phone keying is invalid.  Please select another or enter 0 for none.\r\n" +
+                      c.why);
         EXPECT_EQ(Fakes().dialogs.shown[0].title, "Invalid port.");
         EXPECT_EQ(Fakes().dialogs.beeps, beeps + 2) << port;
         EXPECT_EQ(PlayedNames(), (QStringList{"cq", "cq"})) << port;
@@ -368,7 +406,8 @@ TEST_F(VoiceKeyerTest, APortThatCannotBeOpenedIsToldOnEveryPlayAndTheMessageStil
         EXPECT_FALSE(keyer.PortOpen()) << port;
         EXPECT_NE(KeyingPortOwner().Holder(), KeyingPortUser::Voice) << port;
     }
-    EXPECT_EQ(window.shown, 8);
+    EXPECT_EQ(window.shown, 10);
+    EXPECT_TRUE(radio.PortOpen()) << "the radio keeps its port";
 }
 
 TEST_F(VoiceKeyerTest, APortThatVanishesWhileKeyedIsReleasedAndSaidOnce) {

@@ -203,7 +203,22 @@ TEST_F(ContactLogTest, LoadAcceptsTheReadersFormsAndRefusesBrokenFiles) {
         EXPECT_TRUE(SlotEmpty(11000) || ContactLog.Count == 11000);
     }
 
+    {
+        // A named pipe in the log's place is not waited on: told as what it is, and the run ends.
+        QFile::remove(dir.file("log.txt"));
+        NamedPipe pipe(dir.file("log.txt"));
+        dialogs.Reset();
+        Fakes().end.ended = 0;
+        dialogs.AnswerMsgBox(vbOK);
+        EXPECT_FALSE(LoadLog());
+        ASSERT_EQ(dialogs.shown.size(), 1);
+        EXPECT_EQ(dialogs.shown[0].prompt, "Error opening file.\r\n\r\n" + file + " is a named pipe, not a file");
+        EXPECT_EQ(Fakes().end.ended, 1);
+        EXPECT_FALSE(pipe.ReaderWasHeld());
+    }
+
     // The forms the writer never produces read back as the writer's own.
+    QFile::remove(dir.file("log.txt"));
     dir.write("log.txt", split);
     ASSERT_TRUE(LoadLog());
     EXPECT_EQ(LogLine(ContactLog.Rec[1]), LogLine(Contact(1)));

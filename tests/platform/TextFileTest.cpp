@@ -122,3 +122,30 @@ TEST(FileWriters, AnAppendDropsWhatFollowsTheCutPointFirst) {
     EXPECT_THROW(AppendSynced(path, "b\r\n", 4, 3), VbError);
     EXPECT_EQ(dir.read("log.txt"), "a\r\n\r\n");
 }
+
+TEST(FileReaders, OnlyARegularFileIsReadAndNothingElseIsWaitedOn) {
+    ScratchFolder dir;
+    dir.write("QSOpref.txt", "\"N0CALL\"\r\n");
+    NamedPipe pipe(dir.file("pipe.txt"));
+    QDir(dir.path()).mkdir("folder.txt");
+    const QString native = QDir::toNativeSeparators(dir.path()) + QDir::separator();
+    struct Case {
+        const char* name;
+        int number;
+        QString text; // empty: read
+    };
+    const Case cases[] = {
+        {"QSOpref.txt", 0, {}},
+        {"missing.txt", VbError::FileNotFound, "File not found (" + native + "missing.txt)"},
+        {"pipe.txt", VbError::PathFileAccess, native + "pipe.txt is a named pipe, not a file"},
+        {"folder.txt", VbError::PathFileAccess, native + "folder.txt is a folder, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VbError e = ErrorOf([&] { (void)ReadAllBytes(dir.file(c.name)); });
+        EXPECT_EQ(e.Number, c.number);
+        if (c.number != 0) { EXPECT_EQ(e.Description, c.text); }
+    }
+    EXPECT_EQ(ReadAllBytes(dir.file("QSOpref.txt"), 4), "\"N0C");
+    EXPECT_FALSE(pipe.ReaderWasHeld());
+}

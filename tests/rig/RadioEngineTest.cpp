@@ -11,6 +11,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <gtest/gtest.h>
 #include <termios.h>
 
@@ -366,6 +367,19 @@ TEST_F(RadioEngineTest, PegasusReadsItsStatusFileAndOpensNoPort) {
     QFile::remove(pegasus.file("PEGASUS.OUT")); // gone: the last values go up again
     Fakes().clock.Advance(500);
     EXPECT_EQ(lastUp("Band"), "BandFreqConversion 7.2");
+    EXPECT_TRUE(up.Of("Dialog").isEmpty()) << "a missing file is the radio's program not running yet";
+    {
+        // A named pipe in its place is not waited on, and said once in the message line.
+        NamedPipe pipe(pegasus.file("PEGASUS.OUT"));
+        Fakes().clock.Advance(1500);
+        EXPECT_EQ(up.Of("Dialog"), QStringList{"Dialog The Pegasus status file " +
+                                               QDir::toNativeSeparators(pegasus.file("PEGASUS.OUT")) +
+                                               " is not read: it is a named pipe, not a file."});
+        EXPECT_FALSE(pipe.ReaderWasHeld());
+    }
+    pegasus.write("PEGASUS.OUT", "21.3,\"USB\"\r\n");
+    Fakes().clock.Advance(500);
+    EXPECT_EQ(lastUp("Band"), "BandFreqConversion 21.3");
     qunsetenv("TYLOG_PEGASUS");
     EXPECT_EQ(peer.Serve(10), QByteArray());
 }

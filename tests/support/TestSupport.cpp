@@ -6,6 +6,13 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace tylog::testing {
 
 ScratchFolder::ScratchFolder() { EXPECT_TRUE(dir_.isValid()); }
@@ -23,6 +30,34 @@ QByteArray ScratchFolder::read(const QString& name) const {
 }
 
 bool ScratchFolder::exists(const QString& name) const { return QFileInfo::exists(file(name)); }
+
+NamedPipe::NamedPipe(const QString& path, int graceMs) : path_(path) {
+    const QByteArray native = QFile::encodeName(path);
+    ::unlink(native.constData());
+    if (::mkfifo(native.constData(), 0644) != 0) {
+        ADD_FAILURE() << "no named pipe at " << path.toStdString() << ": " << std::strerror(errno);
+        return;
+    }
+    watchdog_ = std::thread([this, native, graceMs] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
+        while (!stop_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        while (!stop_) {
+            // Opens only while a reader is there: one the open held.
+            const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                held_ = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+}
+
+NamedPipe::~NamedPipe() {
+    stop_ = true;
+    if (watchdog_.joinable()) watchdog_.join();
+    ::unlink(QFile::encodeName(path_).constData());
+}
 
 QString ShippedDataFolder() { return QStringLiteral(TYLOG_SOURCE_DIR "/data"); }
 

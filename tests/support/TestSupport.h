@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 namespace tylog::vb { class Form; }
 
 namespace tylog::testing {
@@ -28,6 +31,24 @@ private:
 };
 
 QString ShippedDataFolder();
+
+// A named pipe where a file belongs, for the code that must never wait on one: an open for reading
+// waits until a writer comes. So that such a fault fails the test instead of hanging it, a watchdog
+// opens the writing end after graceMs, which lets a reader held in its open go on (and read nothing),
+// and ReaderWasHeld() tells.
+class NamedPipe {
+public:
+    explicit NamedPipe(const QString& path, int graceMs = 2000); // fails the test when none can be made
+    ~NamedPipe();
+    NamedPipe(const NamedPipe&) = delete;
+    NamedPipe& operator=(const NamedPipe&) = delete;
+    bool ReaderWasHeld() const { return held_; }
+
+private:
+    QString path_;
+    std::atomic<bool> stop_{false}, held_{false};
+    std::thread watchdog_;
+};
 
 // Shows a window and makes it the active one, so focus and key events behave as on a desktop.
 void ShowActive(vb::Form& form);
