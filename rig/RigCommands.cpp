@@ -4,9 +4,11 @@
 #include "platform/VbError.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace tylog {
 
@@ -20,12 +22,34 @@ bool isYaesuReversed(const QString& type) {
            type == "Yaesu 1000 D" || type == "Yaesu 1000";
 }
 
-// The frequency in whole units of `unitHz`, halves to the even unit; nothing for 0 or below, or for a
-// value no field could hold.
-std::optional<std::uint64_t> scaled(float mhz, double perMHz) {
-    const double v = std::nearbyint(static_cast<double>(mhz) * perMHz);
-    if (!std::isfinite(v) || v <= 0 || v >= 1e19) return std::nullopt;
-    return static_cast<std::uint64_t>(v);
+// The frequency in whole units of 10^-decimals MHz (6: Hz, 5: 10 Hz), rounded halves to the even unit;
+// nothing for 0 or below, or for a value no field could hold. The value is the decimal the single
+// stands for (its shortest form that reads back as the same single: what was typed, 21.3), not the
+// binary fraction it holds (21.2999992...), which scaled and cut sent 21,299,999 Hz. The decimal is
+// rounded exactly, digit by digit.
+std::optional<std::uint64_t> scaled(float mhz, int decimals) {
+    if (!std::isfinite(mhz) || mhz <= 0) return std::nullopt;
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, mhz, std::chars_format::fixed);
+    if (ec != std::errc()) return std::nullopt;
+    const std::string_view text(buf, static_cast<std::size_t>(end - buf));
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    // Below 10^19 units, which a 64-bit count holds.
+    if (whole.size() + static_cast<std::size_t>(decimals) > 19) return std::nullopt;
+    std::uint64_t units = 0;
+    for (char c : whole) units = units * 10 + static_cast<std::uint64_t>(c - '0');
+    for (int i = 0; i < decimals; ++i)
+        units = units * 10 + (static_cast<std::size_t>(i) < fraction.size() ? static_cast<std::uint64_t>(fraction[i] - '0') : 0);
+    if (fraction.size() > static_cast<std::size_t>(decimals)) {
+        const std::string_view rest = fraction.substr(static_cast<std::size_t>(decimals));
+        const bool aboveHalf = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string_view::npos);
+        const bool half = rest[0] == '5' && !aboveHalf;
+        if (aboveHalf || (half && units % 2 == 1)) ++units;
+    }
+    if (units == 0) return std::nullopt;
+    return units;
 }
 
 // Decimal digits filled on the left with "0" to `width`; a wider value keeps all its digits.
@@ -82,12 +106,12 @@ QByteArray FrequencyCommand(const QString& rigType, float mhz, const QString& fr
     if (isIcomFrame(t)) {
         const char address = icomAddress(frequencyQuery);
         // The 735 takes four bytes of frequency, as it answers with four.
-        const auto hz = scaled(mhz, 1e6);
+        const auto hz = scaled(mhz, 6);
         const auto field = hz ? bcdField(*hz, t == "Icom 735" ? 8 : 10, true) : std::nullopt;
         return field ? icomFrame(address, '\x05', *field) : QByteArray();
     }
     if (isKenwoodText(t) || t == "Yaesu FTdx9000") {
-        const auto hz = scaled(mhz, 1e6);
+        const auto hz = scaled(mhz, 6);
         if (!hz) return {};
         QByteArray key;
         if (t == "Kenwood 2") key = rigVfo == 1 ? "FB" : "FA";
@@ -96,7 +120,7 @@ QByteArray FrequencyCommand(const QString& rigType, float mhz, const QString& fr
         return key + decimalField(*hz, t == "Yaesu FTdx9000" ? 8 : 11) + ';';
     }
     if (t == "Ten Tec Fnt Pnl") {
-        const auto hz = scaled(mhz, 1e6);
+        const auto hz = scaled(mhz, 6);
         if (!hz || *hz > 0xFFFFFFFFu) return {};
         QByteArray field;
         for (int shift = 24; shift >= 0; shift -= 8) field += static_cast<char>((*hz >> shift) & 0xFF);
@@ -104,12 +128,12 @@ QByteArray FrequencyCommand(const QString& rigType, float mhz, const QString& fr
     }
     if (t == "Ten Tec Orion") {
         // In Hz, as the radio answers "?AF": it reads no decimal point.
-        const auto hz = scaled(mhz, 1e6);
+        const auto hz = scaled(mhz, 6);
         if (!hz) return {};
         return "*AF" + QByteArray::number(*hz) + '\r';
     }
     if (t == "Yaesu" || isYaesuReversed(t)) {
-        const auto tens = scaled(mhz, 1e5);
+        const auto tens = scaled(mhz, 5);
         const auto field = tens ? bcdField(*tens, 8, t != "Yaesu") : std::nullopt;
         if (!field) return {};
         return *field + (t == "Yaesu" ? '\x01' : '\x0A');
@@ -139,8 +163,9 @@ QByteArray ModeCommand(const QString& rigType, const QString& mode, const QStrin
         return QByteArray(3, '\0') + static_cast<char>(codes->yaesuReversed) + '\x0C';
     }
     if (t == "Yaesu FTdx9000") {
+        // The radio reads the receiver digit too: "MD0" and the mode, as the poll asks with "MD0;".
         if (!codes->ftdx9000) return {};
-        return ToAnsi(modeQuery.left(2)) + codes->ftdx9000 + ';';
+        return ToAnsi(modeQuery.left(3)) + codes->ftdx9000 + ';';
     }
     return {};
 }
@@ -160,7 +185,7 @@ FrequencyPauses FrequencyCommandPauses(const QString& rigType) {
 QString RigMHzText(float mhz) { return FormatSingle(mhz); }
 
 QByteArray PegasusInFile(float mhz, const QString& decodedMode) {
-    if (!scaled(mhz, 1e6)) return {};
+    if (!scaled(mhz, 6)) return {};
     return RigMHzText(mhz).toLatin1() + "\r\n" + ToAnsi(decodedMode.trimmed()) + "\r\n";
 }
 

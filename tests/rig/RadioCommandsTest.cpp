@@ -114,7 +114,7 @@ TEST_F(RadioCommandsTest, EveryTypeGetsItsModeAndFrequencyAtItsTicks) {
         {"Yaesu 990", "00 00 00 02 10", "", yaesu(YaesuModel::FT990), yaesuReversedUsb, yaesuReversed, 99 + 205, false},
         {"Yaesu 1000 D", "00 00 00 02 10", "", yaesu(YaesuModel::FT990), yaesuReversedUsb, yaesuReversed, 99 + 205, false},
         {"Yaesu 1000", "00 00 00 02 10", "", yaesu(YaesuModel::FT1000), yaesuReversedUsb, yaesuReversed, 99 + 10, false},
-        {"Yaesu FTdx9000", "FA;", "MD0;", Ftdx9000Radio, "MD2;", "FA28475000;", 99 + 205, true},
+        {"Yaesu FTdx9000", "FA;", "MD0;", Ftdx9000Radio, "MD02;", "FA28475000;", 99 + 205, true},
         {"Other", "FA;", "MD;", KenwoodRadio, "", "", 99, false},
     };
     for (const Family& f : families) {
@@ -151,6 +151,9 @@ TEST_F(RadioCommandsTest, EveryTypeGetsItsModeAndFrequencyAtItsTicks) {
         EXPECT_FALSE(e.Tuning());
         if (f.follows) {
             EXPECT_EQ(state->hz, 28475000);
+            if (!f.mode.isEmpty()) {
+                EXPECT_EQ(state->mode, RadioState::Mode::USB);
+            }
         }
         // The poll goes on where it stopped: a read tick, then a send tick.
         EXPECT_EQ(hex(at(f.when + 250)), "");

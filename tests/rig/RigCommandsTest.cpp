@@ -34,18 +34,26 @@ TEST(RigCommands, FrequencyFieldsRoundToEvenKeepTheirWidthAndNeverChangeTheCalle
         {"Kenwood 2", 14.025f, "IF;", 10, "FA00014025000;"},
         {"Elecraft", 7.0125f, "XX;", 1, "FA00007012500;"},
         // A decimal field wider than its width keeps every digit.
-        {"Yaesu FTdx9000", 144.2f, "FA;", 10, "FA144199997;"},
+        {"Yaesu FTdx9000", 144.2f, "FA;", 10, "FA144200000;"},
         {"Yaesu FTdx9000", 7.025f, "FA;", 10, "FA07025000;"},
         // Halves of a 10 Hz step go to the even step.
         {"Yaesu", 1.015625f, "", 10, QByteArray::fromHex("0010156201")},
         {"Yaesu", 1.046875f, "", 10, QByteArray::fromHex("0010468801")},
         {"Yaesu 1000", 1.015625f, "", 10, QByteArray::fromHex("621510000A")},
-        // Single precision: 432.1 MHz is 432,100,006 Hz.
-        {"Icom", 432.1f, kIcomQuery, 10, QByteArray::fromHex("FEFE64E0050600103204FD")},
+        // What was typed, not the single's binary fraction (21.2999992 MHz, 432.100006 MHz).
+        {"Kenwood", 21.3f, "FA;", 10, "FA00021300000;"},
+        {"Kenwood", 144.2f, "FA;", 10, "FA00144200000;"},
+        {"Icom", 21.3f, kIcomQuery, 10, QByteArray::fromHex("FEFE64E0050000302100FD")},
+        {"Icom", 432.1f, kIcomQuery, 10, QByteArray::fromHex("FEFE64E0050000103204FD")},
+        {"Yaesu 890", 21.3f, "", 10, QByteArray::fromHex("000013020A")},
+        // The keypad's steps as its entry shows them: the 500 Hz scan, 10 Hz on 2 m.
+        {"Kenwood", 21.3021f, "FA;", 10, "FA00021302100;"},
+        {"Kenwood", 21.3026f, "FA;", 10, "FA00021302600;"},
+        {"Kenwood", 144.20001f, "FA;", 10, "FA00144200010;"},
         // The 735 takes four bytes, as it answers.
         {"Icom 735", 1.8f, "FE FE 0a E0 03 FD", 10, QByteArray::fromHex("FEFE0AE00500008001FD")},
         {"Ten Tec Omni VI", 7.04f, kOmniQuery, 10, QByteArray::fromHex("FEFE04E0050000040700FD")},
-        {"Ten Tec Fnt Pnl", 4294.967f, "", 10, QByteArray::fromHex("2A41FFFFFE0D0D")},
+        {"Ten Tec Fnt Pnl", 4294.967f, "", 10, QByteArray::fromHex("2A41FFFFFED80D")},
         // In Hz, as the Orion answers.
         {"Ten Tec Orion", 14.02501f, "", 10, "*AF14025010\r"},
     };
@@ -73,7 +81,7 @@ TEST(RigCommands, FrequenciesNoFieldCanCarryAndTypesWithoutACommandSendNothing) 
     };
     for (const Case& c : cases)
         EXPECT_EQ(hex(FrequencyCommand(c.type, c.mhz, kIcomQuery, 10)), "") << c.type << " " << c.mhz;
-    EXPECT_EQ(hex(FrequencyCommand("Yaesu", 999.99f, "", 10)), "99 99 89 99 01");
+    EXPECT_EQ(hex(FrequencyCommand("Yaesu", 999.99f, "", 10)), "99 99 90 00 01");
 }
 
 TEST(RigCommands, AnIcomAddressThatIsNotTwoHexadecimalDigitsIsRefused) {
@@ -114,8 +122,9 @@ TEST(RigCommands, ModeCommandsByFamilyAndNoneForAModeWithoutACode) {
         {"Yaesu 990", "CW-R", QByteArray::fromHex("000000030C")},
         {"Yaesu 757 GX II", "FM", QByteArray::fromHex("000000060C")},
         {"Yaesu 1000 D", "DIG", ""},
-        {"Yaesu FTdx9000", "RTTY", "MD6;"},
-        {"Yaesu FTdx9000", "CW-R", "MD7;"},
+        // The FTdx9000 reads "MD0" and the mode, as it is asked with "MD0;".
+        {"Yaesu FTdx9000", "RTTY", "MD06;"},
+        {"Yaesu FTdx9000", "CW-R", "MD07;"},
         {"Yaesu FTdx9000", "PKT", ""},
         {"Icom 735", "CW", ""},
         {"Ten Tec Orion", "CW", ""},
@@ -131,7 +140,7 @@ TEST(RigCommands, ModeCommandsByFamilyAndNoneForAModeWithoutACode) {
                   hex(c.bytes))
             << c.type << " " << c.mode;
     // The FTdx9000's key is the mode query's.
-    EXPECT_EQ(hex(ModeCommand("Yaesu FTdx9000", "CW", "", "MX0;")), hex("MX3;"));
+    EXPECT_EQ(hex(ModeCommand("Yaesu FTdx9000", "CW", "", "MD1;")), hex("MD13;"));
 }
 
 TEST(RigCommands, PegasusFileHoldsTheFrequencyAndTheLastDecodedMode) {

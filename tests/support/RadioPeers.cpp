@@ -221,6 +221,9 @@ void YaesuRadio(PtyPeer& peer, std::shared_ptr<RadioState> state, YaesuModel mod
         case YaesuModel::Status817:
             if (op == 0x03) return bcd(s.hz / 10, 4) + mode817(s.mode);
             if (op == 0x01) s.hz = fromBcd(cmd.left(4)) * 10;
+            if (op == 0x07)
+                for (int m = 0; m < 7; ++m)
+                    if (mode817(static_cast<Mode>(m)) == cmd[0]) s.mode = static_cast<Mode>(m);
             if (op == 0xBB) return bytes({0, 0}); // a configuration byte pair
             if (op == 0xE7 || op == 0xF7) return bytes({0}); // receive and transmit status
             return QByteArray();
@@ -258,6 +261,11 @@ void Ftdx9000Radio(PtyPeer& peer, std::shared_ptr<RadioState> state) {
             return QByteArray();
         }
         if (r == "MD0") return QByteArray("MD0") + modes[static_cast<int>(s.mode)] + ";";
+        if (r.startsWith("MD0") && r.size() == 4) { // the main receiver's mode; "MD" alone is no command
+            for (int m = 0; m < 7; ++m)
+                if (modes[m] == r[3]) s.mode = static_cast<Mode>(m);
+            return QByteArray();
+        }
         if (r == "ID") return QByteArray("ID0101;");
         if (r == "AI") return QByteArray("AI0;");
         if (r == "VS") return QByteArray("VS0;");
