@@ -2,6 +2,7 @@
 #include "core/LoggingWindowLink.h"
 #include "core/ProcessState.h"
 #include "platform/Diagnostics.h"
+#include "platform/PowerLine.h"
 #include "platform/TextFile.h"
 #include "platform/VbError.h"
 #include "rig/RigHex.h"
@@ -146,8 +147,7 @@ void RadioEngine::openRigPort() {
         comComm1->setDTREnable(false);
         comComm1->setRTSEnable(false);
         comComm1->Open();
-        if (s.RigPowerLine == "R") comComm1->setRTSEnable(true);
-        else if (s.RigPowerLine == "D") comComm1->setDTREnable(true);
+        SwitchPowerOn(*comComm1, s.RigPowerLine);
         if (yaesuBinary(type)) comComm1->Output(QByteArray(5, '\0'));
         if (type == "Ten Tec Orion") comComm1->Output("X\r");
     } catch (const VbError& e) {

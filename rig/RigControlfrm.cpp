@@ -316,7 +316,12 @@ void RigControlfrmWindow::ShowSettings() {
     QString baud = s.RigBaud;
     while (baud.endsWith(' ')) baud.chop(1);
     for (const BaudChoice& b : kBauds) (this->*b.button).setValue(baud == b.rate);
-    for (const LetterChoice& c : kLetters) (this->*c.button).setValue(s.*c.member == c.letter);
+    for (const LetterChoice& c : kLetters) {
+        // The power line's letter counts in either case, as the engine reads it.
+        const bool power = c.member == &RigSettingsData::RigPowerLine;
+        (this->*c.button).setValue(power ? (s.*c.member).compare(QLatin1String(c.letter), Qt::CaseInsensitive) == 0
+                                         : s.*c.member == c.letter);
+    }
     RigSettings = s;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
 #include "platform/EngineTimer.h"
+#include "platform/PowerLine.h"
 #include "platform/SerialLine.h"
 #include "platform/TcpLink.h"
 #include "platform/TextFile.h"
@@ -355,9 +356,7 @@ void ClusterEngine::openTncPort() {
         if (s.TncHandshake == 3 || s.TncHandshake == 4) tnc_->setRTSEnable(true);
         tnc_->Open();
         powerRelease_ = RegisterUnkey([this] { closeTncPort(); });
-        const QString power = s.TncPowerLine.toUpper();
-        if (power == QLatin1String("R")) tnc_->setRTSEnable(true);
-        else if (power == QLatin1String("D")) tnc_->setDTREnable(true);
+        SwitchPowerOn(*tnc_, s.TncPowerLine);
         if (tnc_->PortOpen()) timer_->Start(ReceiveIntervalMs);
         append(QStringLiteral("** TNC Serial Port Open **\r\n\r\n"));
     } catch (const VbError& e) {

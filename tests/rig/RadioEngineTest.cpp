@@ -310,6 +310,18 @@ TEST_F(RadioEngineTest, APortThatGoesAwayStopsPollingAndIsSaidOnce) {
     EXPECT_EQ(view.calls.filter("lost").size(), 2);
 }
 
+TEST_F(RadioEngineTest, ThePowerLineLetterCountsInEitherCase) {
+    use("Kenwood", "FA;", "MD;");
+    const std::tuple<const char*, int, int> letters[] = {{"R", 1, 0}, {"r", 1, 0}, {"D", 0, 1},
+                                                         {"d", 0, 1}, {"N", 0, 0}, {"x", 0, 0}};
+    for (auto [letter, rts, dtr] : letters) {
+        RigSettings.RigPowerLine = letter;
+        engine.Test();
+        EXPECT_EQ(Fakes().keyLines.Of("COM2", Signal::RTS).last().value, rts) << letter;
+        EXPECT_EQ(Fakes().keyLines.Of("COM2", Signal::DTR).last().value, dtr) << letter;
+    }
+}
+
 TEST_F(RadioEngineTest, PortThatDoesNotOpen) {
     use("Kenwood", "FA;", "MD;");
     RigSettings.RigPort = 5; // mapped nowhere
