@@ -1,12 +1,14 @@
 // The radio's replies: every decoder over any bytes, with any query strings, without a crash or
 // undefined behaviour; what they decode is a frequency of 0 or more and a mode the logging window
 // knows, and the hex conversions of the queries and the display hold together. Input: the reply, the
-// frequency query and the mode query, separated by 0x1F.
+// frequency query and the mode query, separated by 0x1F. The records read by byte position are taken
+// only whole.
 #include "fuzz/FuzzSupport.h"
 #include "platform/TextFile.h"
 #include "platform/VbError.h"
 #include "rig/RigDecoders.h"
 #include "rig/RigHex.h"
+#include "rig/RigSettings.h"
 
 #include <cmath>
 #include <functional>
@@ -71,6 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(HexBytesAt(frequencyQuery, count).size() == count);
     } catch (const VbError&) {
     }
+    // A reply read by byte position is taken only whole: records of the type's length, each framed as
+    // its query where the type echoes it, and the last of them.
+    for (const char* type : RigTypeNames)
+        for (bool modeAnswer : {false, true}) {
+            const FixedReply fixed = FixedReplyOf(type, modeAnswer);
+            const std::optional<QByteArray> whole = WholeFixedReply(reply, fixed, queryBytes);
+            if (!whole) continue;
+            FUZZ_CHECK(fixed.length > 0 && whole->size() == fixed.length && reply.size() % fixed.length == 0);
+            FUZZ_CHECK(reply.endsWith(*whole));
+            FUZZ_CHECK(!fixed.echoesQuery || (whole->front() == queryBytes[1] && whole->back() == queryBytes.back()));
+        }
     (void)FormatBcdMHz10(frequencyQuery);
     (void)FormatBcdMHz8(frequencyQuery);
     return 0;

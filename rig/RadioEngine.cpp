@@ -113,6 +113,7 @@ void RadioEngine::Test() {
             Decoded.RigModeText.clear();
             lost_ = false;
             pegasusTold_.clear();
+            forgetReply();
         }
         RigSettingsData& s = RigSettings;
         QString baud = s.RigBaud;
@@ -167,6 +168,7 @@ void RadioEngine::startPollTimer() {
 
 void RadioEngine::EndTest() {
     dropCommand();
+    forgetReply();
     if (view_) view_->PollingEnded();
     tmrGetData.setEnabled(false);
     if (comComm1->PortOpen()) comComm1->Close();
@@ -212,7 +214,8 @@ void RadioEngine::Tick() {
 void RadioEngine::sendTick() {
     const QString type = Station.RigType;
     if (type == kPegasus) return;
-    if (comComm1->OutBufferCount() != 0) return; // the radio has not taken the last query yet
+    // The radio has not taken the last query yet, or is still answering it: the query waits.
+    if (comComm1->OutBufferCount() != 0 || holdForReply()) return;
     const RigSettingsData& s = RigSettings;
     const QString& f = s.RigFrequencyQuery;
     const QString& m = s.RigModeQuery;
@@ -240,12 +243,49 @@ void RadioEngine::sendTick() {
         if (!f.isEmpty()) out += HexSpacedToBytes(f);
         if (!m.isEmpty()) out += HexSpacedToBytes(m);
     }
-    if (!out.isEmpty()) comComm1->Output(out);
+    if (!out.isEmpty()) {
+        comComm1->Output(out);
+        lastQuery_ = out;
+    }
+}
+
+// A reply read by byte position that is still arriving holds the next query back while its bytes
+// keep coming. Once a read tick brought none, it is dropped, and whatever came after it with it: the
+// rest of it, should that still come, must not be read as the head of the next answer.
+bool RadioEngine::holdForReply() {
+    if (partReply_.isEmpty()) return false;
+    if (partGrew_) return true;
+    qCDebug(lcRig) << "an incomplete reply dropped:" << partReply_.toHex(' ');
+    forgetReply();
+    comComm1->Input();
+    return false;
+}
+
+void RadioEngine::forgetReply() {
+    partReply_.clear();
+    partGrew_ = false;
+}
+
+void RadioEngine::readFixedReply(const QString& type) {
+    const FixedReply fixed = FixedReplyOf(type, RigQueryToggle == 0); // 0: the mode query went out
+    RigReplyBuffer.clear();
+    const QByteArray in = comComm1->Input();
+    partReply_ += in;
+    partGrew_ = !in.isEmpty();
+    if (const auto whole = WholeFixedReply(partReply_, fixed, lastQuery_)) {
+        RigReplyBuffer = *whole;
+        forgetReply();
+    } else if (partReply_.size() > 4 * fixed.length) {
+        forgetReply(); // bytes that never line up are not kept for ever
+    }
 }
 
 void RadioEngine::readTick() {
     const QString type = Station.RigType;
-    if (type != kPegasus) {
+    if (FixedReplyOf(type, false).length > 0) {
+        readFixedReply(type);
+        if (RigReplyBuffer.isEmpty()) return; // nothing whole yet: nothing shown, nothing handed on
+    } else if (type != kPegasus) {
         RigReplyBuffer = comComm1->Input();
         if (RigReplyBuffer.isEmpty()) return; // no answer: nothing shown, nothing handed on
     }

@@ -6,7 +6,9 @@
 //
 // The poll works in two phases, one a tick: a send tick puts the radio type's query on the line (only
 // into an empty output buffer), the next tick reads what came back, decodes it (RigDecoders.h) and
-// hands frequency and mode on.
+// hands frequency and mode on. A reply read by byte position is taken only whole: one still arriving
+// holds the next query back while its bytes keep coming, and is dropped, with whatever followed it,
+// at the first query after a read tick that brought none.
 //
 // Commands to the radio (RadioEngineCommands.cpp) are sequences of steps on one engine timer: a drain
 // (until the output buffer is empty, at most 2000 ms), a pause, a write, and for a frequency change
@@ -106,6 +108,9 @@ private:
     void decode(const QString& type);
     void readPegasusStatus(RigDecoded& d);
     void portLost(const QString& why);
+    void readFixedReply(const QString& type);
+    bool holdForReply();
+    void forgetReply();
     void releasePower();
     void makePort();
 
@@ -135,6 +140,11 @@ private:
     UnkeyRegistration unkey_;
     bool lost_ = false;     // the port went away since the last Test
     QString pegasusTold_;   // why the status file did not read, as said last
+
+    // A reply read by byte position, as it arrives.
+    QByteArray partReply_;  // what has come of it so far
+    bool partGrew_ = false; // the last read tick brought some of it
+    QByteArray lastQuery_;  // what the last send tick wrote (an echoing type's answer repeats it)
 };
 
 // The folder of the Ten Tec Pegasus exchange files: $TYLOG_PEGASUS when set, else "Pegasus" in the data

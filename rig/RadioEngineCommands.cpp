@@ -40,6 +40,7 @@ void RadioEngine::ChangeFrequency(float mhz) {
     try {
         if (type != kPegasus) comComm1->Input(); // what the radio said before the command is stale
         RigReplyBuffer.clear();
+        forgetReply();
         command = FrequencyCommand(type, mhz, s.RigFrequencyQuery, Decoded.RigVfo);
     } catch (const VbError& e) {
         RigReplyBuffer.clear();

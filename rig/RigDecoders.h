@@ -5,6 +5,7 @@
 // changes nothing, so the poll hands on the values of earlier replies.
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace tylog {
 
@@ -57,6 +58,22 @@ void DecodeOrionMode(const QByteArray& reply, RigDecoded& d);
 // mode text; a mode other than "CW" becomes "PH", an empty one stays empty. A first value that is no
 // such number changes nothing; a missing second value leaves the mode as it was.
 void DecodePegasusStatus(const QByteArray& fileBytes, RigDecoded& d);
+
+// The types whose replies are records read by byte position, with nothing in them that says where one
+// starts: how many bytes answer the frequency query and the mode query (a Yaesu type answers its one
+// status query with one record), and whether an answer echoes its query (the front panel: the query's
+// letter first and its last byte last). A type read by key has length 0.
+struct FixedReply {
+    int length = 0;
+    bool echoesQuery = false;
+};
+FixedReply FixedReplyOf(const QString& rigType, bool modeAnswer);
+
+// The answer to one query out of what has arrived since it went out: only when what arrived is a whole
+// number of records (each framed as its query, for a type that echoes it), and then the last record;
+// nothing while a record is still on its way or when the bytes do not line up, so that a record is
+// never read from the tail of one answer and the head of the next.
+std::optional<QByteArray> WholeFixedReply(const QByteArray& arrived, const FixedReply& fixed, const QByteArray& query);
 
 // "Mode by: Frequency": the mode of the CW or phone segment that holds the frequency (edges
 // excluded); outside every segment the mode stays as decoded.

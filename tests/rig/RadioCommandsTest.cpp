@@ -112,7 +112,7 @@ TEST_F(RadioCommandsTest, EveryTypeGetsItsModeAndFrequencyAtItsTicks) {
         {"Yaesu 890", "00 00 00 02 10", "", yaesu(YaesuModel::FT890), yaesuReversedUsb, yaesuReversed, 99 + 205, false},
         {"Yaesu 920", "00 00 00 02 10", "", yaesu(YaesuModel::FT920), yaesuReversedUsb, yaesuReversed, 99 + 205, false},
         {"Yaesu 990", "00 00 00 02 10", "", yaesu(YaesuModel::FT990), yaesuReversedUsb, yaesuReversed, 99 + 205, false},
-        {"Yaesu 1000 D", "00 00 00 02 10", "", yaesu(YaesuModel::FT990), yaesuReversedUsb, yaesuReversed, 99 + 205, false},
+        {"Yaesu 1000 D", "00 00 00 02 10", "", yaesu(YaesuModel::FT1000D), yaesuReversedUsb, yaesuReversed, 99 + 205, false},
         {"Yaesu 1000", "00 00 00 02 10", "", yaesu(YaesuModel::FT1000), yaesuReversedUsb, yaesuReversed, 99 + 10, false},
         {"Yaesu FTdx9000", "FA;", "MD0;", Ftdx9000Radio, "MD02;", "FA28475000;", 99 + 205, true},
         {"Other", "FA;", "MD;", KenwoodRadio, "", "", 99, false},

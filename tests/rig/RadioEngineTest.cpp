@@ -147,7 +147,7 @@ TEST_F(RadioEngineTest, EachRadioTypeSendsItsBytesAndDecodesItsReplies) {
         {"Yaesu 890", "00 00 00 02 10", "", yaesu(YaesuModel::FT890), QByteArray(5, '\0'), status + status},
         {"Yaesu 920", "00 00 00 02 10", "", yaesu(YaesuModel::FT920), QByteArray(5, '\0'), status + status},
         {"Yaesu 990", "00 00 00 02 10", "", yaesu(YaesuModel::FT990), QByteArray(5, '\0'), status + status},
-        {"Yaesu 1000 D", "00 00 00 02 10", "", yaesu(YaesuModel::FT990), QByteArray(5, '\0'), status + status},
+        {"Yaesu 1000 D", "00 00 00 02 10", "", yaesu(YaesuModel::FT1000D), QByteArray(5, '\0'), status + status},
         {"Yaesu 1000", "00 00 00 02 10", "", yaesu(YaesuModel::FT1000), QByteArray(5, '\0'), status + status},
         {"Yaesu FTdx9000", "FA;", "MD0;", Ftdx9000Radio, "", "FA;MD0;"},
         {"Ten Tec Fnt Pnl", "3F 41 0D", "3F 4D 0D", TenTecFrontPanel, "", "?A\r?M\r"},
@@ -308,6 +308,73 @@ TEST_F(RadioEngineTest, APortThatGoesAwayStopsPollingAndIsSaidOnce) {
     EXPECT_TRUE(PumpUntil([&] { return !engine.Polling(); }, 2000));
     for (int i = 0; i < 4; ++i) Fakes().clock.Advance(250);
     EXPECT_EQ(view.calls.filter("lost").size(), 2);
+}
+
+// Every radio type whose replies are read by byte position, each reply cut after every byte: only
+// whole replies are read, so nothing but what the radio said reaches the logging window.
+TEST_F(RadioEngineTest, ARecordReadByPositionIsTakenOnlyWholeWhereverItIsCut) {
+    auto yaesu = [](YaesuModel m) { return [m](PtyPeer& p, std::shared_ptr<RadioState> s) { YaesuRadio(p, s, m); }; };
+    struct Type {
+        const char* type;
+        const char* frequencyQuery;
+        const char* modeQuery;
+        std::function<void(PtyPeer&, std::shared_ptr<RadioState>)> fake;
+        int longest; // reply
+    };
+    const Type types[] = {
+        {"Yaesu", "00 00 00 00 03", "", yaesu(YaesuModel::Status817), 5},
+        {"Yaesu 757 GX II", "00 00 00 00 10", "", yaesu(YaesuModel::FT757GXII), 75},
+        {"Yaesu 890", "00 00 00 02 10", "", yaesu(YaesuModel::FT890), 19},
+        {"Yaesu 920", "00 00 00 02 10", "", yaesu(YaesuModel::FT920), 28},
+        {"Yaesu 990", "00 00 00 02 10", "", yaesu(YaesuModel::FT990), 32},
+        {"Yaesu 1000 D", "00 00 00 02 10", "", yaesu(YaesuModel::FT1000D), 16},
+        {"Yaesu 1000", "00 00 00 02 10", "", yaesu(YaesuModel::FT1000), 16},
+        {"Ten Tec Fnt Pnl", "3F 41 0D", "3F 4D 0D", TenTecFrontPanel, 6},
+    };
+    RigSettings.RigPort = 3;
+    for (const Type& t : types) {
+        for (int at = 1; at < t.longest; ++at) {
+            SCOPED_TRACE(QStringLiteral("%1, cut after byte %2").arg(t.type).arg(at).toStdString());
+            PtyPeer radioPeer;
+            radioPeer.MapAsSerial(3);
+            t.fake(radioPeer, radio);
+            radioPeer.splitAt = at;
+            use(t.type, t.frequencyQuery, t.modeQuery);
+            RadioEngine e;
+            up.calls.clear();
+            e.Test();
+            // Send, read a part, hold the next query back, read the rest (the front panel twice: its
+            // frequency, then its mode).
+            const bool twoAnswers = QString(t.type) == "Ten Tec Fnt Pnl";
+            for (int tick = 0; tick < (twoAnswers ? 7 : 3); ++tick) {
+                radioPeer.Serve(2);
+                Fakes().clock.Advance(250);
+            }
+            for (const QString& c : up.calls)
+                EXPECT_TRUE(c == "BandFreqConversion 14.025" || c == "ModeSelection CW" || c == "ModeSelection ")
+                    << c.toStdString();
+            EXPECT_EQ(lastUp("Band"), "BandFreqConversion 14.025");
+            EXPECT_EQ(lastUp("Mode"), "ModeSelection CW");
+        }
+    }
+}
+
+TEST_F(RadioEngineTest, PartOfARecordThatStopsComingIsDroppedAtTheNextQuery) {
+    YaesuRadio(peer, radio, YaesuModel::Status817);
+    use("Yaesu", "00 00 00 00 03");
+    peer.silent = true;
+    engine.Test();
+    peer.Serve(20);
+    peer.Send(bytes({0x02, 0x84})); // the head of an answer, and no more
+    Fakes().clock.Advance(250);       // read: a part
+    Fakes().clock.Advance(250);       // send: held back while the reply grows
+    EXPECT_EQ(peer.Serve(10), QByteArray());
+    Fakes().clock.Advance(250);       // read: nothing more came
+    Fakes().clock.Advance(250);       // send: the part is dropped, and the query goes out
+    peer.silent = false;
+    EXPECT_EQ(peer.Serve(20), bytes({0, 0, 0, 0, 3}));
+    Fakes().clock.Advance(250);
+    EXPECT_EQ(up.calls, QStringList({"BandFreqConversion 14.025", "ModeSelection CW"}));
 }
 
 TEST_F(RadioEngineTest, ThePowerLineLetterCountsInEitherCase) {

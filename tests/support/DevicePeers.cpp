@@ -102,7 +102,10 @@ QByteArray PtyPeer::Serve(int waitMs) {
         QByteArray bytes = *reply + leftover;
         if (garbage)
             for (char& c : bytes) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
-        if (splitInto > 1 && bytes.size() > 1) {
+        if (splitAt > 0 && bytes.size() > splitAt) {
+            out += bytes.left(splitAt);
+            queued_.append(bytes.mid(splitAt));
+        } else if (splitInto > 1 && bytes.size() > 1) {
             const qsizetype piece = (bytes.size() + splitInto - 1) / splitInto;
             out += bytes.left(piece);
             for (qsizetype at = piece; at < bytes.size(); at += piece) queued_.append(bytes.mid(at, piece));

@@ -48,6 +48,8 @@ public:
     // Knobs: how the device misbehaves.
     bool silent = false;      // takes the requests, answers nothing
     int splitInto = 1;        // each reply goes out in this many pieces, one piece per Serve call
+    qsizetype splitAt = 0;    // each reply longer than this goes out in two pieces: so many bytes, then
+                              // the rest at the next Serve call
     QByteArray leftover;      // sent after every reply (a second record's start, noise)
     bool garbage = false;     // every reply's bytes are replaced by noise of the same length
     // Whether Serve and Send wait until the port end can read what they wrote. Off for an outside

@@ -185,14 +185,17 @@ QByteArray record890(qint64 hz, Mode m) {
            static_cast<char>(modeRecord(m)) + QByteArray(2, '\0');
 }
 
-// The current operating data each model answers to P4 = 2, laid out as the poll reads it.
+// The current operating data each model answers to P4 = 2, laid out as the poll reads it, at its
+// length: the 890's memory channel and its main and sub displays (19 bytes), the 920's two displays
+// (28), the 990's current records (32), the 1000 D's and the 1000's current record (16).
 QByteArray operatingData(YaesuModel model, const RadioState& s) {
     const quint64 tens = static_cast<quint64>(s.hz / 10);
     const int mode = modeRecord(s.mode);
     QByteArray r;
     switch (model) {
-    case YaesuModel::FT890: return QByteArray(1, '\0') + record890(s.hz, s.mode); // flags, then the record
-    case YaesuModel::FT990: r = QByteArray(1, '\0') + bigEndian(tens, 3); break;
+    case YaesuModel::FT890: return QByteArray(1, '\0') + record890(s.hz, s.mode) + record890(s.hzB, s.mode);
+    case YaesuModel::FT990:
+    case YaesuModel::FT1000D: r = QByteArray(1, '\0') + bigEndian(tens, 3); break;
     case YaesuModel::FT920:
         r = QByteArray(1, '\0') + bigEndian(static_cast<quint64>(s.hz), 4);
         return (r + QByteArray(2, '\0') + static_cast<char>(s.mode == Mode::CW ? 1 : 0) + QByteArray(20, '\0'));
@@ -205,7 +208,8 @@ QByteArray operatingData(YaesuModel model, const RadioState& s) {
     default: break;
     }
     r = r.leftJustified(7, '\0') + static_cast<char>(mode);
-    return r.leftJustified(16, '\0');
+    r = r.leftJustified(16, '\0');
+    return model == YaesuModel::FT990 ? r + r : r;
 }
 } // namespace
 

@@ -18,7 +18,7 @@ struct RadioState {
     int vfo = 0;            // 0 A, 1 B
 };
 
-enum class YaesuModel { Status817, FT757GXII, FT890, FT920, FT990, FT1000 };
+enum class YaesuModel { Status817, FT757GXII, FT890, FT920, FT990, FT1000D, FT1000 };
 
 // Each installs its responder on the peer; the state stays the test's.
 void KenwoodRadio(PtyPeer& peer, std::shared_ptr<RadioState> state);
