@@ -9,6 +9,7 @@
 #include "rig/RigSettings.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace tylog {
 
@@ -24,6 +25,10 @@ bool kenwoodText(const QString& type, bool convertToHex) {
 
 // The status file is a line of two values; a larger file is not read whole on every tick.
 constexpr qint64 kPegasusReadLimit = 4096;
+
+// How long the radio may be silent, and in how many polls at least, before it is said not to answer.
+constexpr int kSilenceMs = 3000;
+constexpr int kSilentPolls = 3;
 
 // A port handed over to close once its output has gone out, within a bound, on an engine timer. At
 // the end of the run nothing is done here: the process's end closes the port, and the kernel drops its
@@ -60,6 +65,12 @@ private:
 
 void CloseWhenSent(std::unique_ptr<SerialLine> port) { new PortDrain(std::move(port)); }
 } // namespace
+
+QString RadioStoppedText(const QString& why) {
+    return QStringLiteral("Radio polling stopped (%1): band and mode no longer follow the radio. Options > Rig "
+                          "Interface (Ctrl+R), Test starts it again.")
+        .arg(why);
+}
 
 QString PegasusFolder() {
     const QString set = qEnvironmentVariable("TYLOG_PEGASUS");
@@ -114,6 +125,9 @@ void RadioEngine::Test() {
             lost_ = false;
             pegasusTold_.clear();
             forgetReply();
+            queryOut_ = false;
+            silentReads_ = 0;
+            silenceSaid_ = false;
         }
         RigSettingsData& s = RigSettings;
         QString baud = s.RigBaud;
@@ -214,8 +228,12 @@ void RadioEngine::Tick() {
 void RadioEngine::sendTick() {
     const QString type = Station.RigType;
     if (type == kPegasus) return;
+    queryOut_ = false;
     // The radio has not taken the last query yet, or is still answering it: the query waits.
-    if (comComm1->OutBufferCount() != 0 || holdForReply()) return;
+    if (comComm1->OutBufferCount() != 0 || holdForReply()) {
+        queryOut_ = true;
+        return;
+    }
     const RigSettingsData& s = RigSettings;
     const QString& f = s.RigFrequencyQuery;
     const QString& m = s.RigModeQuery;
@@ -246,6 +264,7 @@ void RadioEngine::sendTick() {
     if (!out.isEmpty()) {
         comComm1->Output(out);
         lastQuery_ = out;
+        queryOut_ = true;
     }
 }
 
@@ -270,6 +289,7 @@ void RadioEngine::readFixedReply(const QString& type) {
     const FixedReply fixed = FixedReplyOf(type, RigQueryToggle == 0); // 0: the mode query went out
     RigReplyBuffer.clear();
     const QByteArray in = comComm1->Input();
+    heard(!in.isEmpty());
     partReply_ += in;
     partGrew_ = !in.isEmpty();
     if (const auto whole = WholeFixedReply(partReply_, fixed, lastQuery_)) {
@@ -280,6 +300,30 @@ void RadioEngine::readFixedReply(const QString& type) {
     }
 }
 
+// Whether the radio answered a read tick. Silence while queries go out is said once, after a few
+// seconds and a few polls; an answer after it is said too.
+void RadioEngine::heard(bool answered) {
+    if (answered) {
+        silentReads_ = 0;
+        if (silenceSaid_) {
+            silenceSaid_ = false;
+            qCInfo(lcRig).noquote() << "The radio answers again";
+            loggingWindow().SetDialogCaption(
+                QStringLiteral("The radio on %1 answers again: band and mode follow it.").arg(comComm1->PortName()));
+        }
+        return;
+    }
+    if (!queryOut_ || silenceSaid_) return;
+    const int cycleMs = 2 * std::max(1, tmrGetData.Interval());
+    if (++silentReads_ < std::max(kSilentPolls, (kSilenceMs + cycleMs - 1) / cycleMs)) return;
+    silenceSaid_ = true;
+    qCWarning(lcRig).noquote() << "The radio does not answer on" << comComm1->PortName();
+    if (view_) view_->NoResponse();
+    loggingWindow().SetDialogCaption(
+        QStringLiteral("The radio on %1 does not answer: band and mode follow it again once it does.")
+            .arg(comComm1->PortName()));
+}
+
 void RadioEngine::readTick() {
     const QString type = Station.RigType;
     if (FixedReplyOf(type, false).length > 0) {
@@ -287,6 +331,8 @@ void RadioEngine::readTick() {
         if (RigReplyBuffer.isEmpty()) return; // nothing whole yet: nothing shown, nothing handed on
     } else if (type != kPegasus) {
         RigReplyBuffer = comComm1->Input();
+        // A CI-V bus gives the query back whether or not the radio is there: that is no answer.
+        heard(!RigReplyBuffer.isEmpty() && RigReplyBuffer != lastQuery_);
         if (RigReplyBuffer.isEmpty()) return; // no answer: nothing shown, nothing handed on
     }
     decode(type);
@@ -363,6 +409,9 @@ void RadioEngine::portLost(const QString& why) {
     lost_ = true;
     qCWarning(lcRig).noquote() << "The radio's port went away:" << why << "- polling stopped";
     if (view_) view_->PortLost(why);
+    sayStopped(why);
 }
+
+void RadioEngine::sayStopped(const QString& why) { loggingWindow().SetDialogCaption(RadioStoppedText(why)); }
 
 } // namespace tylog

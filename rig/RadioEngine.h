@@ -10,6 +10,10 @@
 // holds the next query back while its bytes keep coming, and is dropped, with whatever followed it,
 // at the first query after a read tick that brought none.
 //
+// What stops band and mode following the radio is said once in the logging window's message line: a
+// port that went away, a frequency change that failed (either leaves polling stopped), and a radio that
+// no longer answers (polling goes on, and its return is said too).
+//
 // Commands to the radio (RadioEngineCommands.cpp) are sequences of steps on one engine timer: a drain
 // (until the output buffer is empty, at most 2000 ms), a pause, a write, and for a frequency change
 // the poll stopped before and started again after, resuming in the phase it stopped in. Callers return
@@ -46,6 +50,8 @@ public:
     virtual void ReplyRead(const RigDecoded& decoded, const QByteArray& reply) { (void)decoded, (void)reply; }
     // The port went away while polling: polling has stopped.
     virtual void PortLost(const QString& why) { (void)why; }
+    // The radio has stopped answering (polling goes on): frequency and mode "No Response".
+    virtual void NoResponse() {}
 };
 
 class RadioEngine {
@@ -90,6 +96,8 @@ public:
     std::vector<BandPlanRow> BandPlanExtra;
 
     bool Polling() const { return tmrGetData.Enabled(); }
+    // Polled, or only paused for a frequency change on its way: the radio follows and can be tuned.
+    bool Polled() const { return Polling() || tuning_; }
     SerialLine& Port() { return *comComm1; }
     EngineTimer& PollTimer() { return tmrGetData; }
 
@@ -108,8 +116,10 @@ private:
     void decode(const QString& type);
     void readPegasusStatus(RigDecoded& d);
     void portLost(const QString& why);
+    void sayStopped(const QString& why);
     void readFixedReply(const QString& type);
     bool holdForReply();
+    void heard(bool answered);
     void forgetReply();
     void releasePower();
     void makePort();
@@ -145,7 +155,16 @@ private:
     QByteArray partReply_;  // what has come of it so far
     bool partGrew_ = false; // the last read tick brought some of it
     QByteArray lastQuery_;  // what the last send tick wrote (an echoing type's answer repeats it)
+
+    // Silence: read ticks in a row that brought nothing while a query was out.
+    bool queryOut_ = false;
+    int silentReads_ = 0;
+    bool silenceSaid_ = false;
 };
+
+// What the logging window's message line says when polling has stopped (the port went away, a
+// frequency change failed), with the reason.
+QString RadioStoppedText(const QString& why);
 
 // The folder of the Ten Tec Pegasus exchange files: $TYLOG_PEGASUS when set, else "Pegasus" in the data
 // folder.

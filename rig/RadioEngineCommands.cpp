@@ -44,7 +44,9 @@ void RadioEngine::ChangeFrequency(float mhz) {
         command = FrequencyCommand(type, mhz, s.RigFrequencyQuery, Decoded.RigVfo);
     } catch (const VbError& e) {
         RigReplyBuffer.clear();
-        tell(e.Description, kFrequencyError); // the poll stays stopped until the operator tests again
+        // The poll stays stopped until the operator tests again.
+        tell(RadioStoppedText(e.Description), kFrequencyError);
+        sayStopped(e.Description);
         return;
     }
     tuning_ = true;
@@ -180,7 +182,8 @@ void RadioEngine::writeStep(const CommandStep& step) {
             tell(e.Description + " " + step.mode, kModeError);
             while (!steps_.empty() && steps_.front().kind != CommandStep::ModeEnd) steps_.pop_front();
         } else {
-            tell(e.Description, kFrequencyError);
+            tell(RadioStoppedText(e.Description), kFrequencyError);
+            sayStopped(e.Description);
             while (!steps_.empty() && steps_.front().kind != CommandStep::ResumePoll) steps_.pop_front();
             if (!steps_.empty()) steps_.pop_front();
             tuning_ = false;
@@ -199,7 +202,7 @@ void RadioEngine::commandPortLost(const QString& why) {
             break;
         }
     dropCommand();
-    if (frequency || mode.isEmpty()) tell(why, kFrequencyError);
+    if (frequency || mode.isEmpty()) tell(RadioStoppedText(why), kFrequencyError);
     else tell(why + " " + mode, kModeError);
     portLost(why);
 }

@@ -23,6 +23,8 @@ public:
     }
     // Whether a frequency change is still on its way to the radio.
     virtual bool Tuning() const { return false; }
+    // Whether the radio is polled (or paused only for a frequency change), so that it can be tuned.
+    virtual bool Polled() const { return false; }
     // RigControlfrm.Command1_Click: opens the radio's port and starts polling. Any failure ends it
     // silently and the caller goes on.
     virtual void StartPolling() {}

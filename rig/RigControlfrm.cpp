@@ -416,6 +416,14 @@ void RigControlfrmWindow::txtFreq_Change() { RigSettings.RigFrequencyQuery = txt
 
 void RigControlfrmWindow::txtMode_Change() { RigSettings.RigModeQuery = txtMode.Text(); }
 
+void RigControlfrmWindow::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    // The close box hides the window as Done does, without saving: the radio stays polled, and the
+    // choices stay for the run. Only the program's end unloads it.
+    if (UnloadMode != vb::vbFormControlMenu) return;
+    Cancel = 1;
+    Hide();
+}
+
 void RigControlfrmWindow::Form_Unload(int& Cancel) {
     (void)Cancel;
     engine_.Unload();
@@ -463,6 +471,11 @@ void RigControlfrmWindow::ReplyRead(const RigDecoded& decoded, const QByteArray&
     lblUnProcess.setCaption(ChkConvHex.Value() == 1 ? BytesToHexSpaced(reply) : FromAnsi(reply));
 }
 
+void RigControlfrmWindow::NoResponse() {
+    lblFreq.setCaption("No Response");
+    lblMode.setCaption("No Response");
+}
+
 void RigControlfrmWindow::PortLost(const QString& why) {
     // Said here (and under tylog.rig) once, with no box: the window is usually hidden while polling.
     Label2.setCaption("The rig's port went away: polling stopped. Click Test to start again.");
@@ -484,6 +497,10 @@ public:
     bool Tuning() const override {
         RigControlfrmWindow* w = vb::IfLoaded<RigControlfrmWindow>();
         return w && w->Engine().Tuning();
+    }
+    bool Polled() const override {
+        RigControlfrmWindow* w = vb::IfLoaded<RigControlfrmWindow>();
+        return w && w->Engine().Polled();
     }
     void StartPolling() override { RigControlfrm().Command1_Click(); }
 };

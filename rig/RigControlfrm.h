@@ -4,7 +4,8 @@
 // A view over RigSettings (RigSettings.h) and the radio engine it holds (RadioEngine.h): every choice is
 // written into the settings at once and in force at the next Test; "Done" saves RigCntrl.txt. The
 // window exists once, is loaded hidden by the logging window's start (RadioLink::StartPolling) or the
-// operator's Ctrl+R and menu, and keeps polling while hidden; the port ends with the window.
+// operator's Ctrl+R and menu, and keeps polling while hidden (Done and the close box hide it); the port
+// ends with the window, which only the program's end unloads.
 #include "platform/vb/Controls.h"
 #include "platform/vb/Form.h"
 #include "platform/vb/Forms.h"
@@ -90,6 +91,7 @@ public:
     RadioEngine& Engine() { return engine_; }
 
     void Form_Load() override;
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
     // RigSettings and Station.RigType into the controls: the check boxes, the mode source, the queries,
     // the radio type's entry, the "Other" and Icom extras, then the serial groups (a value that matches
@@ -120,6 +122,7 @@ private:
     void PollingEnded() override;
     void ReplyRead(const RigDecoded& decoded, const QByteArray& reply) override;
     void PortLost(const QString& why) override;
+    void NoResponse() override;
 
     RadioEngine engine_;
 };

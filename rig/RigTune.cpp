@@ -1,5 +1,6 @@
 #include "rig/RigTune.h"
 #include "core/ProcessState.h"
+#include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/ValueFile.h"
 #include "platform/vb/Design.h"
@@ -141,7 +142,16 @@ void frmRigTuneWindow::Form_KeyPress(int& KeyAscii) {
 void frmRigTuneWindow::Command1_Click() {
     const auto mhz = single(txtFreq.Text());
     if (!mhz) return;
-    if (radioConfigured()) radioLink().ChangeFrequency(*mhz);
+    if (radioConfigured() && radioLink().Polled()) {
+        radioLink().ChangeFrequency(*mhz);
+        return;
+    }
+    // Said once an opening: the keypad still works as a calculator, and the scan goes on.
+    if (notPolledTold_) return;
+    notPolledTold_ = true;
+    platform().dialogs->Notice("No radio is polled, so Go tunes nothing. Options > Rig Interface (Ctrl+R), Test "
+                               "starts polling.",
+                               "No radio is polled");
 }
 
 void frmRigTuneWindow::cmdBand_Click(int Index) {

@@ -2,7 +2,7 @@
 // The tuning keypad " Change Frequency and Mode (Ctrl G (Go))": a frequency typed, stepped, taken from
 // a band preset or scanned upward, sent to the radio with Go; the radio's mode set with one click. It
 // only hands values to the radio link (ChangeFrequency, ChangeMode), which paces and reports the
-// commands itself, so every handler returns at once. The logging window shows it modally (Ctrl+G) and
+// commands itself, so every handler returns at once; Go with no radio polled says so, once an opening. The logging window shows it modally (Ctrl+G) and
 // unloads it when it closes; nothing outlives an opening.
 #include "platform/vb/Controls.h"
 #include "platform/vb/Form.h"
@@ -59,6 +59,7 @@ public:
 
 private:
     double scanStep() const;
+    bool notPolledTold_ = false; // Go without a polled radio said so
 };
 
 inline frmRigTuneWindow& frmRigTune() { return vb::Instance<frmRigTuneWindow>(); }

@@ -235,6 +235,7 @@ TEST_F(RadioCommandsTest, APortThatGoesAwayMidCommandIsToldOnceAndPollingStaysSt
     for (bool eventLoop : {true, false}) {
         SCOPED_TRACE(eventLoop ? "found by the event loop" : "found by the next write");
         Fakes().dialogs.shown.clear();
+        RecordingLoggingWindow up;
         PtyPeer radioPeer;
         radioPeer.MapAsSerial(3);
         RigSettings.RigPort = 3;
@@ -258,10 +259,16 @@ TEST_F(RadioCommandsTest, APortThatGoesAwayMidCommandIsToldOnceAndPollingStaysSt
         ASSERT_EQ(told().size(), 1);
         EXPECT_EQ(told()[0].kind, ScriptedDialogs::Kind::Notice);
         EXPECT_EQ(told()[0].title, "Error Changing Frequency");
+        // In the operator's words, with the reason, and once in the logging window's message line.
+        EXPECT_TRUE(told()[0].prompt.startsWith("Radio polling stopped (")) << told()[0].prompt.toStdString();
+        EXPECT_TRUE(told()[0].prompt.contains("band and mode no longer follow the radio"));
+        ASSERT_EQ(up.Of("Dialog").size(), 1);
+        EXPECT_EQ(up.Of("Dialog")[0], "Dialog " + told()[0].prompt);
         // The next click is turned away: nothing more is told.
         e.ChangeFrequency(7.2f);
         Fakes().clock.Advance(2000);
         EXPECT_EQ(told().size(), 1);
+        EXPECT_EQ(up.Of("Dialog").size(), 1);
     }
 }
 

@@ -38,6 +38,7 @@ struct RecordingView : RadioEngineView {
         calls << QStringLiteral("reply %1 %2 %3").arg(d.RigFrequencyMHz).arg(d.RigModeText).arg(reply.size());
     }
     void PortLost(const QString&) override { calls << "lost"; }
+    void NoResponse() override { calls << "no response"; }
     QStringList calls;
 };
 
@@ -296,6 +297,11 @@ TEST_F(RadioEngineTest, APortThatGoesAwayStopsPollingAndIsSaidOnce) {
     EXPECT_FALSE(engine.Port().PortOpen());
     EXPECT_EQ(view.calls.filter("lost").size(), 1);
     EXPECT_TRUE(Fakes().dialogs.shown.empty());
+    // Said where the operator looks, in his words: what stopped, what no longer follows, what to do.
+    ASSERT_EQ(up.Of("Dialog").size(), 1);
+    EXPECT_TRUE(up.Of("Dialog")[0].startsWith("Dialog Radio polling stopped (")) << up.Of("Dialog")[0].toStdString();
+    EXPECT_TRUE(up.Of("Dialog")[0].endsWith(
+        "): band and mode no longer follow the radio. Options > Rig Interface (Ctrl+R), Test starts it again."));
 
     // Found by the port's own event while no tick runs: the same.
     PtyPeer second;
@@ -308,6 +314,51 @@ TEST_F(RadioEngineTest, APortThatGoesAwayStopsPollingAndIsSaidOnce) {
     EXPECT_TRUE(PumpUntil([&] { return !engine.Polling(); }, 2000));
     for (int i = 0; i < 4; ++i) Fakes().clock.Advance(250);
     EXPECT_EQ(view.calls.filter("lost").size(), 2);
+    EXPECT_EQ(up.Of("Dialog").size(), 2);
+}
+
+TEST_F(RadioEngineTest, ARadioThatStopsAnsweringIsSaidOnceAndSoIsItsReturn) {
+    KenwoodRadio(peer, radio);
+    use("Kenwood", "FA;", "MD;");
+    engine.Test();
+    cycle();
+    EXPECT_EQ(lastUp("Band"), "BandFreqConversion 14.025");
+    peer.silent = true; // alive: it takes every query and answers none
+    for (int i = 0; i < 5; ++i) cycle();
+    EXPECT_TRUE(up.Of("Dialog").isEmpty()) << "a poll or two may go unanswered";
+    for (int i = 0; i < 20; ++i) cycle();
+    EXPECT_EQ(up.Of("Dialog"), QStringList({"Dialog The radio on COM2 does not answer: band and mode follow it again "
+                                            "once it does."}));
+    EXPECT_EQ(view.calls.filter("no response").size(), 1);
+    EXPECT_TRUE(engine.Polling());
+    EXPECT_EQ(peer.received.count("FA;MD;"), 26);
+
+    peer.silent = false;
+    radio->hz = 7074000;
+    cycle();
+    cycle();
+    EXPECT_EQ(lastUp("Band"), "BandFreqConversion 7.074");
+    EXPECT_EQ(up.Of("Dialog").size(), 2);
+    EXPECT_EQ(up.Of("Dialog").last(), "Dialog The radio on COM2 answers again: band and mode follow it.");
+
+    // A CI-V bus gives every query back with the radio off: that echo is no answer.
+    engine.EndTest();
+    up.calls.clear();
+    PtyPeer bus;
+    bus.MapAsSerial(3);
+    RigSettings.RigPort = 3;
+    const QByteArray f = bytes({0xFE, 0xFE, 0x64, 0xE0, 0x03, 0xFD}), m = bytes({0xFE, 0xFE, 0x64, 0xE0, 0x04, 0xFD});
+    bus.Answer(f, f);
+    bus.Answer(m, m);
+    use("Icom", "FE FE 64 E0 03 FD", "FE FE 64 E0 04 FD");
+    RadioEngine icom;
+    icom.Test();
+    for (int i = 0; i < 6; ++i) {
+        bus.Serve(20);
+        Fakes().clock.Advance(500);
+    }
+    EXPECT_EQ(up.Of("Dialog"), QStringList({"Dialog The radio on COM3 does not answer: band and mode follow it again "
+                                            "once it does."}));
 }
 
 // Every radio type whose replies are read by byte position, each reply cut after every byte: only

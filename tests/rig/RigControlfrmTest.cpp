@@ -288,6 +288,38 @@ TEST_F(RigWindowTest, ShowsWhatTheRadioAnswersWhileVisible) {
     cycle(w);
     EXPECT_EQ(w.lblFreq.Caption(), "14.02500");
     EXPECT_EQ(up.calls, QStringList({"BandFreqConversion 7.074", "ModeSelection CW"}));
+
+    // A radio that stops answering: "No Response" again, and said once in the logging window.
+    ShowActive(w);
+    peer.silent = true;
+    for (int i = 0; i < 8; ++i) cycle(w);
+    EXPECT_EQ(w.lblFreq.Caption(), "No Response");
+    EXPECT_EQ(w.lblMode.Caption(), "No Response");
+    EXPECT_EQ(up.Of("Dialog").size(), 1);
+}
+
+TEST_F(RigWindowTest, TheCloseBoxHidesTheWindowAndTheRadioStaysPolled) {
+    dir.write("RigCntrl.txt", kKenwoodFile);
+    RigControlfrmWindow& w = RigControlfrm();
+    ShowActive(w);
+    w.Command1_Click();
+    click(w.chkFrequency); // a choice that keeps polling: "Use Frequency" off
+    w.close();             // the close box, or the window manager's close
+    EXPECT_FALSE(w.Visible());
+    ASSERT_EQ(vb::IfLoaded<RigControlfrmWindow>(), &w);
+    EXPECT_TRUE(w.Engine().Polling());
+    cycle(w);
+    EXPECT_EQ(up.Of("Mode").last(), "ModeSelection CW");
+    EXPECT_TRUE(up.Of("Band").isEmpty()) << "the choice holds for the run";
+    EXPECT_EQ(dir.read("RigCntrl.txt"), kKenwoodFile) << "and is not written";
+
+    // Opened again, it shows the poll going on; only the program's end unloads it.
+    ShowActive(w);
+    EXPECT_TRUE(w.Command2.Enabled());
+    EXPECT_TRUE(w.Label2.Visible());
+    EXPECT_EQ(w.chkFrequency.Value(), 0);
+    vb::Unload(w);
+    EXPECT_EQ(vb::IfLoaded<RigControlfrmWindow>(), nullptr);
 }
 
 TEST_F(RigWindowTest, APortThatFailsAtStartUpShowsTheWindowToMendIt) {

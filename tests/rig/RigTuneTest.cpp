@@ -235,3 +235,27 @@ TEST_F(RigTuneTest, ScanClimbsByItsStepFromFromToToAndWrapsOnTheFakeClock) {
         EXPECT_EQ(radio.tuned.size(), 14u);
     });
 }
+
+TEST_F(RigTuneTest, GoWithNoRadioPolledSaysSoOnceAnOpening) {
+    radio.polled = false;
+    for (int opening = 0; opening < 2; ++opening)
+        inKeypad([&](frmRigTuneWindow& k) {
+            type(k.txtFreq, "14.025\r");
+            click(k.cmdBand[5]);
+        });
+    EXPECT_TRUE(radio.tuned.empty());
+    ASSERT_EQ(Fakes().dialogs.shown.size(), 2u);
+    for (const auto& told : Fakes().dialogs.shown) {
+        EXPECT_EQ(told.kind, ScriptedDialogs::Kind::Notice);
+        EXPECT_EQ(told.title, "No radio is polled");
+        EXPECT_EQ(told.prompt, "No radio is polled, so Go tunes nothing. Options > Rig Interface (Ctrl+R), Test "
+                               "starts polling.");
+    }
+
+    // A polled radio is tuned, and nothing is said.
+    radio.polled = true;
+    Fakes().dialogs.shown.clear();
+    inKeypad([&](frmRigTuneWindow& k) { type(k.txtFreq, "14.025\r"); });
+    EXPECT_EQ(radio.tuned, std::vector<float>{14.025f});
+    EXPECT_TRUE(Fakes().dialogs.shown.empty());
+}

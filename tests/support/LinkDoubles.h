@@ -22,10 +22,12 @@ public:
         modes.push_back({qChangeFrequency, ModeToChangeTo});
     }
     bool Tuning() const override { return tuning; }
+    bool Polled() const override { return polled; }
     void StartPolling() override { ++pollingStarts; }
     std::vector<float> tuned;
     std::vector<std::pair<float, QString>> modes;
     bool tuning = false; // what Tuning() answers
+    bool polled = true;  // what Polled() answers
     int pollingStarts = 0;
 };
 
