@@ -15,9 +15,14 @@ constexpr int kStepMs = 10;
 
 WinKeyDevice::WinKeyDevice() {
     step_.Tick = [this] { step(); };
-    port_.ReadyRead = [this] { pump(); };
-    port_.Error = [this](const VbError& e) { lost(e.Description); };
-    port_.setUser(QStringLiteral("the external keyer"));
+    makePort();
+}
+
+void WinKeyDevice::makePort() {
+    port_ = std::make_unique<SerialLine>();
+    port_->ReadyRead = [this] { pump(); };
+    port_->Error = [this](const VbError& e) { lost(e.Description); };
+    port_->setUser(QStringLiteral("the external keyer"));
 }
 
 WinKeyDevice::~WinKeyDevice() { wk_close(); }
@@ -33,15 +38,15 @@ void WinKeyDevice::wk_open(int port, std::function<void(int code, int version)> 
     version_ = 0;
     openFailure_.clear();
     try {
-        port_.setCommPort(port);
-        port_.setSettings(QString::fromLatin1(kLineSettings));
-        port_.setHandshaking(SerialLine::NoHandshaking);
-        port_.Open();
-        port_.Input(); // what a device said before we asked is no answer
+        port_->setCommPort(port);
+        port_->setSettings(QString::fromLatin1(kLineSettings));
+        port_->setHandshaking(SerialLine::NoHandshaking);
+        port_->Open();
+        port_->Input(); // what a device said before we asked is no answer
     } catch (const VbError& e) {
         qCDebug(lcKeying) << "external keyer: the port does not open:" << e.Description;
         openFailure_ = e.Description;
-        port_.Close();
+        port_->Close();
         switch (e.Number) {
         case SerialLine::InvalidPort:
         case SerialLine::PortInUse: pendingCode_ = ComOpenFailed; break;
@@ -62,11 +67,11 @@ void WinKeyDevice::ask(const QByteArray& request, Phase next) {
     phase_ = next;
     asked_ = now();
     try {
-        port_.Output(request);
+        port_->Output(request);
     } catch (const VbError& e) {
         // Told from the next step: this may be inside wk_open.
         qCDebug(lcKeying) << "external keyer: the port failed:" << e.Description;
-        port_.Close();
+        port_->Close();
         pendingCode_ = LineLost;
         phase_ = Phase::Opening;
     }
@@ -83,10 +88,10 @@ void WinKeyDevice::step() {
 }
 
 void WinKeyDevice::pump() {
-    if (!port_.PortOpen()) return;
+    if (!port_->PortOpen()) return;
     QByteArray in;
     try {
-        in = port_.Input();
+        in = port_->Input();
     } catch (const VbError& e) {
         lost(e.Description);
         return;
@@ -131,13 +136,15 @@ void WinKeyDevice::finishOpen(int code, int version) {
 }
 
 void WinKeyDevice::closePort(const QByteArray& lastWords) {
-    if (!port_.PortOpen()) return;
+    if (!port_->PortOpen()) return;
     try {
-        if (!lastWords.isEmpty()) port_.Output(lastWords);
+        if (!lastWords.isEmpty()) port_->Output(lastWords);
     } catch (const VbError& e) {
         qCDebug(lcKeying) << "external keyer: the last words did not go out:" << e.Description;
     }
-    port_.CloseWhenSent(kCloseDrainMs);
+    // The port closes once those bytes have gone out; the next open uses a port of its own.
+    CloseWhenSent(std::exchange(port_, nullptr), kCloseDrainMs);
+    makePort();
 }
 
 void WinKeyDevice::wk_close() {
@@ -154,7 +161,7 @@ void WinKeyDevice::wk_close() {
 
 void WinKeyDevice::lost(const QString& why) {
     const Phase was = phase_;
-    port_.Close();
+    port_->Close();
     phase_ = Phase::Closed;
     step_.Stop();
     version_ = 0;
@@ -171,7 +178,7 @@ void WinKeyDevice::lost(const QString& why) {
 int WinKeyDevice::send(const QByteArray& bytes) {
     if (phase_ != Phase::Open) return NotOpen;
     try {
-        port_.Output(bytes);
+        port_->Output(bytes);
     } catch (const VbError& e) {
         lost(e.Description);
         return LineLost;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace tylog {
 
@@ -66,6 +67,7 @@ public:
 private:
     enum class Phase { Closed, Opening, Echo, HostOpen, Open };
 
+    void makePort();
     void step();
     void pump();
     void ask(const QByteArray& request, Phase next);
@@ -75,7 +77,7 @@ private:
     int send(const QByteArray& bytes);
     std::uint32_t now() const;
 
-    SerialLine port_;
+    std::unique_ptr<SerialLine> port_;
     QString openFailure_;
     winkey::ReplyReader reader_;
     EngineTimer step_{QStringLiteral("WinKeyDevice.step")};

@@ -7,6 +7,7 @@
 #include <exception>
 #include <mutex>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace tylog::FatalUnkey {
@@ -65,14 +66,15 @@ void onFatalSignal(int sig) {
 
 } // namespace
 
-void Serial(int fd, int bits, bool on) {
-    if (fd < 0) return;
+int Serial(int fd, int bits, bool on) {
+    if (fd < 0) return 0;
     const std::lock_guard lock(writers);
     Slot* s = find(fd, false, 0);
+    const int before = s ? s->bits.load() : 0;
     if (on) {
         if (!s) {
             s = freeSlot();
-            if (!s) return;
+            if (!s) return 0;
             s->bits.store(0);
             s->parallel.store(false);
             s->fd.store(fd);
@@ -81,6 +83,7 @@ void Serial(int fd, int bits, bool on) {
     } else if (s) {
         if ((s->bits.fetch_and(~bits) & ~bits) == 0) s->fd.store(-1);
     }
+    return before;
 }
 
 void Parallel(int fd, unsigned long request, unsigned char releaseByte, bool keyed) {
@@ -112,12 +115,37 @@ void ReleaseAll() {
 
 void SetReleaser(Releaser release) { releaser.store(release ? release : &systemRelease); }
 
+namespace {
+constexpr std::size_t StackBytes = 64 * 1024;
+} // namespace
+
+ThreadStack::ThreadStack() {
+    void* stack = ::mmap(nullptr, StackBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED) return; // the thread runs without one, as every thread did before
+    stack_t ss{};
+    ss.ss_sp = stack;
+    ss.ss_size = StackBytes;
+    if (::sigaltstack(&ss, nullptr) != 0) {
+        ::munmap(stack, StackBytes);
+        return;
+    }
+    stack_ = stack;
+}
+
+ThreadStack::~ThreadStack() {
+    if (!stack_) return;
+    stack_t ss{};
+    ss.ss_flags = SS_DISABLE;
+    ::sigaltstack(&ss, nullptr);
+    ::munmap(stack_, StackBytes);
+}
+
 void Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     // A stack of its own, so an overflow of the main stack still reaches the handler.
-    static std::array<char, 64 * 1024> altStack;
+    static std::array<char, StackBytes> altStack;
     stack_t ss{};
     ss.ss_sp = altStack.data();
     ss.ss_size = altStack.size();

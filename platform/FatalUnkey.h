@@ -10,10 +10,12 @@
 
 namespace tylog::FatalUnkey {
 
-// What the key lines have keyed. Serial: `bits` (TIOCM_RTS, TIOCM_DTR) of descriptor `fd` are now on
-// or off. Parallel: register `request` (PPWDATA or PPWCONTROL) of descriptor `fd` holds a key, which
+// What the key lines have keyed. A line is listed before it is switched on and taken off once it is
+// off, so the list never misses a line that may be keyed. Serial: `bits` (TIOCM_RTS, TIOCM_DTR) of
+// descriptor `fd` are on (or about to be) or off; returns the bits listed for `fd` before the call.
+// Parallel: register `request` (PPWDATA or PPWCONTROL) of descriptor `fd` holds a key, which
 // `releaseByte` lets go; `keyed` false takes it off the list.
-void Serial(int fd, int bits, bool on);
+int Serial(int fd, int bits, bool on);
 void Parallel(int fd, unsigned long request, unsigned char releaseByte, bool keyed);
 
 // Releases everything on the list (async-signal-safe).
@@ -21,6 +23,20 @@ void ReleaseAll();
 // Installs the fatal path: the handlers of the fatal signals (on their own stack, so a stack overflow
 // is caught too) and of std::terminate. Once per run; the real platform calls it.
 void Install();
+
+// A signal stack for the thread that makes it, while it lives. The stack a fatal handler runs on is
+// the thread's own: a thread that keys makes one first, so an overflow of its stack still reaches
+// the release instead of ending the run with the line keyed.
+class ThreadStack {
+public:
+    ThreadStack();
+    ~ThreadStack();
+    ThreadStack(const ThreadStack&) = delete;
+    ThreadStack& operator=(const ThreadStack&) = delete;
+
+private:
+    void* stack_ = nullptr;
+};
 
 // One entry of the list, as a release sees it.
 struct Entry {

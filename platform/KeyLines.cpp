@@ -22,7 +22,7 @@ VbError deviceError(const QString& what, int err) {
 }
 } // namespace
 
-void KeyLines::SetLine(SerialLine& port, ModemLine line, bool on) { SetLine(port.KeyHandle(), line, on); }
+void KeyLines::SetLine(SerialLine& port, ModemLine line, bool on) { SetLine({port.PortName(), port.NativeHandle(), {}}, line, on); }
 
 void Out32(int address, std::uint8_t value) {
     int port = 0;
@@ -46,12 +46,18 @@ void SystemKeyLines::SetLine(const KeyLineHandle& port, ModemLine line, bool on)
     const QString name = QStringLiteral("%1 %2").arg(port.device, line == ModemLine::RTS ? "RTS" : "DTR");
     if (port.fd < 0) throw VbError(SerialLine::PortNotOpen, name + ": the port is not open");
     int bits = line == ModemLine::RTS ? TIOCM_RTS : TIOCM_DTR;
+    // Listed before it is keyed, taken off once released: a crash between the two still releases it.
+    const bool listed = on && (FatalUnkey::Serial(port.fd, bits, true) & bits) != 0;
     if (::ioctl(port.fd, on ? TIOCMBIS : TIOCMBIC, &bits) == 0) {
-        FatalUnkey::Serial(port.fd, bits, on);
+        if (!on) FatalUnkey::Serial(port.fd, bits, false);
         return;
     }
     const int err = errno;
-    if (err == ENOTTY && !on) return; // no such line, so it is not keying anything
+    if (err == ENOTTY && !on) { // no such line, so it is not keying anything
+        FatalUnkey::Serial(port.fd, bits, false);
+        return;
+    }
+    if (on && !listed) FatalUnkey::Serial(port.fd, bits, false); // it was not keyed, and is not now
     if (err == ENOTTY) throw VbError(NoModemLines, QStringLiteral("%1: the device has no modem lines").arg(name));
     throw deviceError(name, err);
 }
@@ -73,6 +79,11 @@ void SystemKeyLines::WriteParallel(int port, ParallelRegister reg, std::uint8_t 
         it = parallelFds_.emplace(port, fd).first;
     }
     const unsigned long request = reg == ParallelRegister::Data ? PPWDATA : PPWCONTROL;
+    // The keyers key with bit 0 of the register (3 keys, 2 releases on the control register). A key is
+    // listed before it is written, a release taken off the list once written.
+    const bool keys = (value & 1u) != 0;
+    const auto releaseByte = static_cast<unsigned char>(value & ~1u);
+    if (keys) FatalUnkey::Parallel(it->second, request, releaseByte, true);
     unsigned char byte = value;
     if (::ioctl(it->second, request, &byte) != 0) {
         const int err = errno;
@@ -83,8 +94,7 @@ void SystemKeyLines::WriteParallel(int port, ParallelRegister reg, std::uint8_t 
         parallelFds_.erase(it);
         throw deviceError(platform().ports->ParallelPath(port), err);
     }
-    // The keyers key with bit 0 of the register (3 keys, 2 releases on the control register).
-    FatalUnkey::Parallel(it->second, request, static_cast<unsigned char>(value & ~1u), (value & 1u) != 0);
+    if (!keys) FatalUnkey::Parallel(it->second, request, releaseByte, false);
 }
 
 } // namespace tylog

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace tylog {
@@ -17,12 +18,14 @@ class SerialLine;
 
 enum class ModemLine { RTS, DTR };
 
-// An open serial port's lines as the keying thread reaches them: the port's name and its descriptor,
-// taken from the SerialLine at open (SerialLine::KeyHandle). It stays valid while the port stays open;
-// the owner stops keying before it closes the port.
+// An open serial port's lines as the keying thread reaches them: the port's name and a descriptor,
+// taken from the SerialLine (SerialLine::KeyHandle). That descriptor is the handle's own, a duplicate
+// of the port's held open while a copy of the handle lives, so a thread that keys late, after the port
+// has closed, still reaches that device and never a file that took the closed descriptor's number.
 struct KeyLineHandle {
     QString device; // "COM3", or the path the port was opened by
     int fd = -1;    // -1: the port is not open
+    std::shared_ptr<const int> own; // keeps `fd` open (empty: a descriptor someone else keeps)
 };
 
 class KeyLines {

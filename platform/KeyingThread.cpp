@@ -1,6 +1,8 @@
 #include "platform/KeyingThread.h"
+#include "platform/Clock.h"
 #include "platform/Diagnostics.h"
 #include "platform/EngineTimer.h"
+#include "platform/FatalUnkey.h"
 #include "platform/Platform.h"
 #include "platform/vb/ErrorGuard.h"
 
@@ -14,10 +16,9 @@ namespace {
 // The thread sleeps on its condition to this margin before a deadline, then leaves the rest to the
 // clock's own sleep-until (which spins its last millisecond).
 constexpr std::int64_t WakeMarginMicros = 1500;
-constexpr int AbortWaitMs = 200;
 
 // Keys one change; on a failure lets the line go as far as it can. False when the change failed.
-bool keyStep(const std::function<void(bool)>& key, bool down) {
+bool keyOnce(const std::function<void(bool)>& key, bool down) {
     try {
         key(down);
         return true;
@@ -31,6 +32,16 @@ bool keyStep(const std::function<void(bool)>& key, bool down) {
     }
 }
 
+bool releaseOnce(const std::function<void(bool)>& key) {
+    try {
+        key(false);
+        return true;
+    } catch (...) {
+        qCDebug(lcKeying) << "the key could not be released";
+        return false;
+    }
+}
+
 std::chrono::steady_clock::time_point steadyPoint(std::int64_t micros) {
     // The keying clock and steady_clock both read CLOCK_MONOTONIC.
     return std::chrono::steady_clock::time_point(std::chrono::microseconds(micros));
@@ -39,36 +50,39 @@ std::chrono::steady_clock::time_point steadyPoint(std::int64_t micros) {
 
 struct KeyingThread::Shared {
     std::mutex mutex;
+    std::timed_mutex gate;          // held around every key call, the thread's and an abort's release
     std::condition_variable wake;   // to the keying thread: a job, an abort, the stop
-    std::condition_variable answer; // from it: an abort done, the thread ended
+    std::condition_variable answer; // from it: the thread ended
     std::deque<KeyingJob> jobs;     // front: the job being keyed once started
     bool started = false;           // the front job has started
-    std::int64_t start = 0;         // its start on the keying clock
+    std::int64_t start = 0;         // its start on the keying clock, moved later by late changes
     std::size_t nextStep = 0;
     std::int64_t lastEnd = 0;       // where the last job ended
-    bool down = false;              // a job's key is down
+    bool down = false;              // a job's key is (or is about to be) down
     std::function<void(bool)> downKey;
-    bool abort = false;
-    int aborts = 0;                 // aborts carried out
+    std::uint64_t epoch = 0;        // moved on by every abort: a change decided before it is dropped
+    std::int64_t slack = 0;         // lateness not carried: the virtual clock's rounding to its ticks
     bool stop = false;
     bool ended = false;
     KeyingThread* owner = nullptr;  // null once the owner is gone
     bool pumping = false;           // virtual clock: inside pumpVirtual
 };
 
-// A job handed ahead starts exactly where the one before it ended, not when the thread got round to
-// it: a late wake would otherwise shift every later character.
-void KeyingThread::startNextAtLastEnd(Shared& s) {
-    s.started = !s.jobs.empty();
-    s.start = s.lastEnd;
-    s.nextStep = 0;
-}
+// What the schedule asks for at a moment: nothing, a wait, a change of the key now, or a job's end.
+struct KeyingThread::Step {
+    enum Kind { Idle, Wait, Key, Done } kind = Idle;
+    std::int64_t at = 0; // the deadline
+    bool down = false;
+    int tag = 0;
+    std::uint64_t epoch = 0;
+};
 
 KeyingThread::KeyingThread(const QString& name) : shared_(std::make_shared<Shared>()) {
     setObjectName(name);
     shared_->owner = this;
     virtual_ = platform().clock && platform().clock->IsVirtual();
     if (virtual_) {
+        shared_->slack = 999;
         timer_ = std::make_unique<EngineTimer>(name + ".timer", this);
         timer_->setSingleShot(true);
         timer_->Tick = [this] { pumpVirtual(); };
@@ -113,60 +127,126 @@ void KeyingThread::reportDone(int tag, bool ok) {
     if (done) vb::RunHandler(this, "JobDone", [&] { done(tag, ok); });
 }
 
-void KeyingThread::Abort() {
+bool KeyingThread::Abort(int waitMs) {
     Shared& s = *shared_;
-    if (virtual_) {
-        timer_->Stop();
-        std::function<void(bool)> release;
-        {
-            const std::lock_guard lock(s.mutex);
-            if (s.down) release = s.downKey;
-            s.down = false;
-            s.jobs.clear();
-            s.started = false;
-            s.lastEnd = platform().clock->SteadyMicros();
-        }
-        if (release) {
-            try {
-                release(false);
-            } catch (...) {
-                qCDebug(lcKeying) << "the key could not be released at an abort";
-            }
-        }
-        return;
+    if (timer_) timer_->Stop();
+    {
+        const std::lock_guard lock(s.mutex);
+        ++s.epoch;
+        s.jobs.clear();
+        s.started = false;
+        s.lastEnd = platform().clock->SteadyMicros();
     }
-    std::unique_lock lock(s.mutex);
-    if (s.ended) return;
-    const int before = s.aborts;
-    s.abort = true;
     s.wake.notify_all();
-    s.answer.wait_for(lock, std::chrono::milliseconds(AbortWaitMs), [&] { return s.aborts != before || s.ended; });
+    // Once the gate is ours no key call is under way, and none of the dropped jobs' can start.
+    std::unique_lock gate(s.gate, std::defer_lock);
+    if (!gate.try_lock_for(std::chrono::milliseconds(waitMs))) {
+        qCWarning(lcKeying) << "a key line did not answer within" << waitMs << "ms; it is let go once it does";
+        return false;
+    }
+    std::function<void(bool)> release;
+    {
+        const std::lock_guard lock(s.mutex);
+        if (s.down) release = std::move(s.downKey);
+        s.down = false;
+        s.downKey = nullptr;
+    }
+    return !release || releaseOnce(release);
 }
 
-void KeyingThread::Stop(int waitMs) {
-    Abort();
-    if (virtual_) {
+bool KeyingThread::Stop(int waitMs) {
+    if (stopped_) return stoppedReleased_;
+    stopped_ = true;
+    const bool released = Abort(waitMs);
+    stoppedReleased_ = released;
+    {
         const std::lock_guard lock(shared_->mutex);
         shared_->stop = true;
-        return;
     }
-    if (!thread_.joinable()) return;
+    if (virtual_ || !thread_.joinable()) return released;
+    shared_->wake.notify_all();
     bool ended = false;
-    {
+    if (released) {
         std::unique_lock lock(shared_->mutex);
-        shared_->stop = true;
-        shared_->wake.notify_all();
         ended = shared_->answer.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return shared_->ended; });
     }
-    // A thread stuck in a key that does not come back is left behind; it holds its own share of the state.
+    // A thread inside a key that does not come back is left behind; it holds its own share of the
+    // state, and the handle it keys through holds its own descriptor.
     if (ended) thread_.join();
     else thread_.detach();
+    return released;
+}
+
+KeyingThread::Step KeyingThread::plan(Shared& s, std::int64_t now) {
+    if (s.jobs.empty()) return {};
+    const KeyingJob& job = s.jobs.front();
+    if (!s.started) {
+        s.start = std::max(now, s.lastEnd);
+        s.started = true;
+        s.nextStep = 0;
+    }
+    const bool stepping = s.nextStep < job.steps.size();
+    const std::int64_t deadline = s.start + (stepping ? job.steps[s.nextStep].atMicros : job.lengthMicros);
+    if (deadline > now) return {Step::Wait, deadline};
+    if (stepping) return {Step::Key, deadline, job.steps[s.nextStep].down, job.tag, s.epoch};
+    // The job's end. The one handed ahead starts exactly there, not when the thread got round to it.
+    const int tag = job.tag;
+    s.lastEnd = deadline;
+    s.jobs.pop_front();
+    s.started = !s.jobs.empty();
+    s.start = s.lastEnd;
+    s.nextStep = 0;
+    return {Step::Done, deadline, false, tag};
+}
+
+bool KeyingThread::keyDue(Shared& s, const Step& step, Clock& clock) {
+    const std::lock_guard gate(s.gate);
+    std::function<void(bool)> key;
+    {
+        const std::lock_guard lock(s.mutex);
+        if (s.epoch != step.epoch || s.jobs.empty()) return true; // aborted meanwhile: the job is gone
+        key = s.jobs.front().key;
+        // Down before the call, so that an abort that finds this call stalled still knows the line.
+        if (step.down) {
+            s.down = true;
+            s.downKey = key;
+        }
+    }
+    const bool ok = keyOnce(key, step.down);
+    const std::int64_t after = clock.SteadyMicros();
+    const std::lock_guard lock(s.mutex);
+    if (s.epoch != step.epoch) {
+        // Aborted while the call was in the device, and the abort could not wait for it: let go now.
+        if (step.down && ok) releaseOnce(key);
+        s.down = false;
+        s.downKey = nullptr;
+        return true;
+    }
+    if (!ok) {
+        s.down = false;
+        s.downKey = nullptr;
+        s.lastEnd = after;
+        s.jobs.pop_front();
+        s.started = false;
+        return false;
+    }
+    if (!step.down) {
+        s.down = false;
+        s.downKey = nullptr;
+    }
+    ++s.nextStep;
+    // The change took effect by `after` at the latest: the rest of the character keeps its lengths
+    // from there.
+    const std::int64_t late = after - step.at;
+    if (late > s.slack) s.start += late;
+    return true;
 }
 
 void KeyingThread::run() {
     std::shared_ptr<Shared> keep = shared_;
     Shared& s = *keep;
     Clock& clock = *platform().clock;
+    const FatalUnkey::ThreadStack fatalStack; // an overflow of this thread's stack still releases the line
     // Deadlines matter more than throughput: ask for real-time scheduling where the system grants it.
     sched_param prio{};
     prio.sched_priority = 10;
@@ -180,74 +260,28 @@ void KeyingThread::run() {
     };
 
     std::unique_lock lock(s.mutex);
-    for (;;) {
-        if (s.abort || s.stop) {
-            if (s.down) {
-                const auto release = s.downKey;
-                s.down = false;
+    while (!s.stop) {
+        const Step step = plan(s, clock.SteadyMicros());
+        switch (step.kind) {
+        case Step::Idle: s.wake.wait(lock); break;
+        case Step::Wait:
+            if (step.at - clock.SteadyMicros() > WakeMarginMicros) {
+                s.wake.wait_until(lock, steadyPoint(step.at - WakeMarginMicros));
+            } else {
                 lock.unlock();
-                try {
-                    release(false);
-                } catch (...) {
-                    qCDebug(lcKeying) << "the key could not be released at an abort";
-                }
+                clock.SleepUntilMicros(step.at);
                 lock.lock();
             }
-            s.jobs.clear();
-            s.started = false;
-            s.lastEnd = clock.SteadyMicros();
-            if (s.abort) {
-                s.abort = false;
-                ++s.aborts;
-                s.answer.notify_all();
-            }
-            if (s.stop) break;
-            continue;
+            break; // an abort, a stop or the deadline: look again
+        case Step::Done: post(step.tag, true); break;
+        case Step::Key: {
+            lock.unlock();
+            const bool keyed = keyDue(s, step, clock);
+            lock.lock();
+            if (!keyed) post(step.tag, false);
+            break;
         }
-        if (s.jobs.empty()) {
-            s.wake.wait(lock);
-            continue;
         }
-        KeyingJob& job = s.jobs.front();
-        if (!s.started) {
-            s.start = std::max(clock.SteadyMicros(), s.lastEnd);
-            s.started = true;
-            s.nextStep = 0;
-        }
-        const bool stepping = s.nextStep < job.steps.size();
-        const std::int64_t deadline = s.start + (stepping ? job.steps[s.nextStep].atMicros : job.lengthMicros);
-        if (deadline - clock.SteadyMicros() > WakeMarginMicros) {
-            s.wake.wait_until(lock, steadyPoint(deadline - WakeMarginMicros));
-            continue; // an abort, a stop, or the margin reached: look again
-        }
-        lock.unlock();
-        clock.SleepUntilMicros(deadline);
-        lock.lock();
-        if (s.abort || s.stop) continue;
-        if (!stepping) {
-            const int tag = job.tag;
-            s.lastEnd = deadline;
-            s.jobs.pop_front();
-            startNextAtLastEnd(s);
-            post(tag, true);
-            continue;
-        }
-        const bool down = job.steps[s.nextStep++].down;
-        const auto key = job.key;
-        const int tag = job.tag;
-        lock.unlock();
-        const bool ok = keyStep(key, down);
-        lock.lock();
-        if (ok) {
-            s.down = down;
-            s.downKey = key;
-            continue;
-        }
-        s.down = false;
-        s.lastEnd = clock.SteadyMicros();
-        if (!s.jobs.empty() && s.started) s.jobs.pop_front();
-        s.started = false;
-        post(tag, false);
     }
     s.ended = true;
     s.answer.notify_all();
@@ -255,47 +289,26 @@ void KeyingThread::run() {
 
 void KeyingThread::pumpVirtual() {
     // A JobDone handler may hand on (the loop below takes it), abort, or drop this object (Stop marks
-    // the shared state, which this call keeps alive).
+    // the shared state, which this call keeps alive, and nothing of this object is touched after).
     const std::shared_ptr<Shared> keep = shared_;
     Shared& s = *keep;
     if (s.pumping) return;
     s.pumping = true;
     Clock& clock = *platform().clock;
     for (;;) {
-        if (s.jobs.empty() || s.stop) break;
-        KeyingJob& job = s.jobs.front();
-        const std::int64_t now = clock.SteadyMicros();
-        if (!s.started) {
-            s.start = std::max(now, s.lastEnd);
-            s.started = true;
-            s.nextStep = 0;
+        Step step;
+        {
+            const std::lock_guard lock(s.mutex);
+            if (s.stop) break;
+            step = plan(s, clock.SteadyMicros());
         }
-        const bool stepping = s.nextStep < job.steps.size();
-        const std::int64_t deadline = s.start + (stepping ? job.steps[s.nextStep].atMicros : job.lengthMicros);
-        if (deadline > now) {
-            timer_->Start(static_cast<int>((deadline - now + 999) / 1000));
+        if (step.kind == Step::Idle) break;
+        if (step.kind == Step::Wait) {
+            timer_->Start(static_cast<int>((step.at - clock.SteadyMicros() + 999) / 1000));
             break;
         }
-        const int tag = job.tag;
-        if (!stepping) {
-            s.lastEnd = deadline;
-            s.jobs.pop_front();
-            startNextAtLastEnd(s);
-            reportDone(tag, true);
-            continue;
-        }
-        const bool down = job.steps[s.nextStep++].down;
-        const auto key = job.key;
-        if (keyStep(key, down)) {
-            s.down = down;
-            s.downKey = key;
-        } else {
-            s.down = false;
-            s.lastEnd = now;
-            s.jobs.pop_front();
-            s.started = false;
-            reportDone(tag, false);
-        }
+        if (step.kind == Step::Done) reportDone(step.tag, true);
+        else if (!keyDue(s, step, clock)) reportDone(step.tag, false);
     }
     s.pumping = false;
 }

@@ -1,15 +1,14 @@
 #include "platform/SerialLine.h"
 #include "platform/Diagnostics.h"
+#include "platform/EngineTimer.h"
 #include "platform/FatalUnkey.h"
 #include "platform/KeyLines.h"
 #include "platform/Platform.h"
 #include "platform/PortDevices.h"
 #include "platform/vb/ErrorGuard.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QSerialPort>
-#include <QThread>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -96,6 +95,65 @@ bool ParseSerialSettings(const QString& text, SerialSettings* out) {
     *out = s;
     return true;
 }
+
+// A port closing once its output has left (CloseWhenSent), on an engine timer.
+class PortDrain : public QObject {
+public:
+    PortDrain(std::unique_ptr<SerialLine> port, int maxMs) : port_(std::move(port)), left_(maxMs) {
+        drains().push_back(this);
+        step_.Tick = [this] {
+            left_ -= StepMs;
+            if (sent() || left_ <= 0) finish(false);
+        };
+        step_.Start(StepMs);
+    }
+    ~PortDrain() override { std::erase(drains(), this); }
+
+    // The drains under way.
+    static std::vector<PortDrain*>& drains() {
+        static std::vector<PortDrain*> all;
+        return all;
+    }
+    const QString& path() const { return port_->openPath_; }
+    // Whether the draining port holds this device open.
+    bool holds(dev_t device) const {
+        const auto& held = heldDevices();
+        return std::any_of(held.begin(), held.end(),
+                           [&](const HeldDevice& h) { return h.line == port_.get() && h.device == device; });
+    }
+
+    // Nothing is left to send (or the device is gone: nothing can be sent).
+    static bool sent(SerialLine& port) {
+        try {
+            return !port.PortOpen() || port.OutBufferCount() == 0;
+        } catch (const VbError& e) {
+            qCDebug(lcPlatform) << "closing" << port.PortName() << e.Description;
+            return true;
+        }
+    }
+    bool sent() { return sent(*port_); }
+
+    // Closes the port now. What was sent must not be taken back by a flush (a pseudo-terminal's peer
+    // may not have read it yet); what is queued is left to the kernel's close only when the same device
+    // opens again and no flow control can hold the close.
+    static void close(SerialLine& port, bool sent, bool openedAgain) {
+        port.keepOutput_ = sent || (openedAgain && port.Handshaking() == SerialLine::NoHandshaking);
+        port.Close();
+        port.keepOutput_ = false;
+    }
+    void finish(bool openedAgain) {
+        step_.Stop();
+        close(*port_, sent(), openedAgain);
+        std::erase(drains(), this);
+        deleteLater(); // this may be the step's own handler
+    }
+
+private:
+    static constexpr int StepMs = 10;
+    std::unique_ptr<SerialLine> port_;
+    EngineTimer step_{QStringLiteral("SerialLine.closeWhenSent")};
+    int left_;
+};
 
 SerialLine::SerialLine() : port_(NewSerialDevice()) {
     port_->ErrorOccurred = [this](int e) { onPortError(e); };
@@ -214,13 +272,18 @@ void SerialLine::Open() {
     const QString path = path_.isEmpty() ? platform().ports->SerialPath(commPort_) : path_;
     if (path.isEmpty()) throw VbError(InvalidPort, QStringLiteral("There is no port %1: the ports are 1 to 10").arg(commPort_));
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    const bool found = ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+    // A port of ours still sending its last bytes on this device closes first.
+    for (PortDrain* drain : std::vector<PortDrain*>(PortDrain::drains()))
+        if (drain->path() == path || (found && drain->holds(st.st_rdev))) drain->finish(true);
+    if (found) {
         for (const HeldDevice& h : heldDevices())
-            if (h.line != this && h.device == st.st_rdev && S_ISCHR(st.st_mode))
+            if (h.line != this && h.device == st.st_rdev)
                 throw VbError(PortInUse, deviceName(path) + " is in use by " +
                                              (h.line->user_.isEmpty() ? QStringLiteral("another part of tylog")
                                                                       : h.line->user_));
     }
+    openPath_ = path;
     port_->setPortName(path);
     port_->io().setObjectName(QStringLiteral("SerialLine(%1)").arg(PortName()));
     applySettings();
@@ -320,6 +383,7 @@ void SerialLine::closePort() {
             const std::function<void()> before = AboutToClose;
             before();
         }
+        keyFd_.reset(); // a key handle still held elsewhere keeps the device open until it goes
         const int fd = port_->handle();
         FatalUnkey::Serial(fd, TIOCM_RTS | TIOCM_DTR, false); // the descriptor may be reused after this
         // Throw away what the device has not sent: a peer that stopped reading (flow control) would
@@ -337,6 +401,20 @@ int SerialLine::NativeHandle() const { return PortOpen() ? port_->handle() : -1;
 bool SerialLine::deviceFailed() const {
     pollfd p{static_cast<int>(port_->handle()), 0, 0}; // these three are reported whatever is asked
     return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+KeyLineHandle SerialLine::KeyHandle() const {
+    if (!PortOpen()) return {PortName(), -1, {}};
+    if (!keyFd_) {
+        const int fd = ::fcntl(port_->handle(), F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) return {PortName(), port_->handle(), {}}; // no descriptor to spare: the port's own
+        keyFd_ = std::shared_ptr<const int>(new int(fd), [](const int* own) {
+            FatalUnkey::Serial(*own, TIOCM_RTS | TIOCM_DTR, false);
+            ::close(*own);
+            delete own;
+        });
+    }
+    return {PortName(), *keyFd_, keyFd_};
 }
 
 void SerialLine::onPortError(int error) {
@@ -413,19 +491,20 @@ int SerialLine::OutBufferCount() {
     return static_cast<int>(port_->io().bytesToWrite()) + queued;
 }
 
-void SerialLine::CloseWhenSent(int maxMs) {
-    bool sent = false;
-    try {
-        const QDeadlineTimer deadline(maxMs);
-        while (PortOpen() && OutBufferCount() > 0 && !deadline.hasExpired()) QThread::usleep(500);
-        sent = PortOpen() && OutBufferCount() == 0;
-    } catch (const VbError& e) {
-        qCDebug(lcPlatform) << Q_FUNC_INFO << e.Description; // the device went away: nothing to wait for
+// ---- Closing once the output has left ----------------------------------------------------------
+
+void CloseWhenSent(std::unique_ptr<SerialLine> port, int maxMs) {
+    if (!port) return;
+    // Its owner may be gone before the port closes.
+    port->ReadyRead = nullptr;
+    port->Error = nullptr;
+    port->AboutToClose = nullptr;
+    const bool sent = PortDrain::sent(*port);
+    if (sent || maxMs <= 0) {
+        PortDrain::close(*port, sent, false);
+        return;
     }
-    // A flush now would take back what the other end has not read yet (a pseudo-terminal's peer).
-    keepOutput_ = sent;
-    Close();
-    keepOutput_ = false;
+    new PortDrain(std::move(port), maxMs);
 }
 
 QByteArray SerialLine::Input() {

@@ -93,10 +93,6 @@ public:
     // Bytes written but not yet sent: those the device has not taken yet plus its own queue. A device
     // that takes nothing for a while (handshake held, nobody reading) leaves them queued here.
     int OutBufferCount();
-    // Closes once what was written has left for the device, waiting at most maxMs; what is still
-    // queued then is thrown away, as Close does. For the last few bytes a device must get (a keyer told
-    // to stop); without flow control they leave at the line's rate.
-    void CloseWhenSent(int maxMs);
     // Everything received so far, and its length; both fetch what the device holds first, so polling
     // sees the bytes without waiting for the event loop.
     QByteArray Input();
@@ -115,10 +111,12 @@ public:
 
     // The open device's descriptor, for the key lines; -1 when closed.
     int NativeHandle() const;
-    // The lines as the keying thread reaches them (KeyLines::SetLine); valid while the port stays open.
-    KeyLineHandle KeyHandle() const { return {PortName(), NativeHandle()}; }
+    // The lines as the keying thread reaches them (KeyLines::SetLine): a descriptor of the handle's own
+    // (one duplicate per open), which keeps the device open until the last copy of the handle goes.
+    KeyLineHandle KeyHandle() const;
 
 private:
+    friend class PortDrain;
     void applySettings();
     void applyHandshaking();
     void onPortError(int error);
@@ -142,9 +140,20 @@ private:
     LineUse lineUse_ = LineUse::Keying;
     int inCall_ = 0;        // inside a call of ours: errors are thrown, not passed to Error
     bool failed_ = false;   // a call's QSerialPort failure closed the port
-    bool keepOutput_ = false; // the close that runs leaves the output queue alone: it is empty
+    bool keepOutput_ = false; // the close that runs leaves the output queue to the kernel
+    QString openPath_;        // the device the port has open
     QString failure_;
     QByteArray rescued_;    // bytes read before a failure closed the port
+    mutable std::shared_ptr<const int> keyFd_; // the key handles' descriptor while open
 };
+
+// Closes `port` once what was written to it has left for the device, at most maxMs later, looking on
+// an engine timer every 10 ms (at once first): for the last bytes a device must get (a keyer told to
+// stop, a radio's closing command); without flow control they leave at the line's rate. What is still
+// queued at the bound is thrown away, as Close does. Returns at once; the port is the drain's from
+// here on, its events no longer run. An Open of the same device meanwhile closes it first, leaving
+// what is queued to the kernel's close where no flow control can hold it. When the run ends first, the
+// process's end closes the port, and the kernel sends what is queued before the lines drop (HUPCL).
+void CloseWhenSent(std::unique_ptr<SerialLine> port, int maxMs);
 
 } // namespace tylog

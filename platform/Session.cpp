@@ -1,5 +1,6 @@
 #include "platform/Session.h"
 #include "platform/Diagnostics.h"
+#include "platform/FatalUnkey.h"
 #include "platform/Platform.h"
 
 #include <QClipboard>
@@ -13,6 +14,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -107,10 +110,21 @@ int UnkeyRuns() { return registry().runs; }
 namespace {
 int signalPipe[2] = {-1, -1};
 bool quitRequested = false;
+std::atomic<int> signalsSeen{0};
+static_assert(std::atomic<int>::is_always_lock_free, "read in a signal handler");
 
 void onSignal(int sig) {
+    // The interrupted code may be about to read errno.
+    const int savedErrno = errno;
+    if (signalsSeen.fetch_add(1) > 0) {
+        // A second signal ends the run now, even while the window's thread is held and the first
+        // one's orderly quit cannot run: what is keyed is released first, as on the fatal path.
+        FatalUnkey::ReleaseAll();
+        ::_exit(128 + sig);
+    }
     const char byte = static_cast<char>(sig);
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+    errno = savedErrno;
 }
 } // namespace
 
@@ -118,28 +132,26 @@ struct OrderlyQuit::Impl {
     QMetaObject::Connection aboutToQuit;
     QPointer<QSocketNotifier> notifier; // goes with the application, which may go first
     bool installed = false;
-    bool quitting = false;
     struct sigaction oldTerm {}, oldInt {};
 };
 
 OrderlyQuit::OrderlyQuit() : impl_(new Impl) {
     quitRequested = false;
+    signalsSeen = 0;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
     impl_->aboutToQuit = QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { UnkeyEverything(); });
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0) return;
     impl_->notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, app);
     impl_->installed = true;
-    QObject::connect(impl_->notifier, &QSocketNotifier::activated, impl_->notifier, [impl = impl_] {
+    QObject::connect(impl_->notifier, &QSocketNotifier::activated, impl_->notifier, [] {
         char sig = 0;
         while (::read(signalPipe[0], &sig, 1) > 0) {
         }
         UnkeyEverything();
         quitRequested = true;
-        // A second signal ends the run at once: the first one's quit cannot end a modal wait that
-        // started before the main event loop.
-        if (impl->quitting) std::_Exit(128 + sig);
-        impl->quitting = true;
+        // A second signal ends the run at once (the handler does that): the first one's quit cannot
+        // end a modal wait that started before the main event loop.
         // exit, not quit: quit asks every window to close, and a window may ask the operator first.
         QCoreApplication::exit(0);
     });

@@ -63,8 +63,10 @@ int UnkeyRuns();
 
 // Turns the ends that do not pass through End() into orderly ones while it lives: when the
 // application is about to quit the unkey steps run, and SIGTERM or SIGINT runs them and quits the
-// application (the signal only wakes the event loop, which does the work). The real platform keeps
-// one for the whole run; the previous signal handlers come back when it goes.
+// application (the signal only wakes the event loop, which does the work). A second signal ends the
+// run from its handler, after the fatal path's release (FatalUnkey.h), even while the event loop
+// cannot turn. The real platform keeps one for the whole run; the previous signal handlers come back
+// when it goes.
 class OrderlyQuit {
 public:
     OrderlyQuit();

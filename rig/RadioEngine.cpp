@@ -30,40 +30,8 @@ constexpr qint64 kPegasusReadLimit = 4096;
 constexpr int kSilenceMs = 3000;
 constexpr int kSilentPolls = 3;
 
-// A port handed over to close once its output has gone out, within a bound, on an engine timer. At
-// the end of the run nothing is done here: the process's end closes the port, and the kernel drops its
-// lines (HUPCL) once the bytes have gone out, where closing now would throw them away.
-class PortDrain : public QObject {
-public:
-    explicit PortDrain(std::unique_ptr<SerialLine> port) : port_(std::move(port)) {
-        port_->Error = nullptr; // its engine may be gone before the port closes
-        step_.Tick = [this] {
-            elapsed_ += kStepMs;
-            bool sent = true;
-            try {
-                sent = port_->OutBufferCount() == 0;
-            } catch (const VbError& e) {
-                qCDebug(lcRig) << "closing the radio port:" << e.Description;
-            }
-            if (sent || elapsed_ >= kBoundMs) finish();
-        };
-        step_.Start(kStepMs);
-    }
-
-private:
-    void finish() {
-        step_.Stop();
-        port_->Close();
-        deleteLater();
-    }
-    static constexpr int kStepMs = 10;
-    static constexpr int kBoundMs = 500; // 5 bytes take 42 ms at 1200 baud
-    std::unique_ptr<SerialLine> port_;
-    EngineTimer step_{QStringLiteral("RigControlfrm.closePort")};
-    int elapsed_ = 0;
-};
-
-void CloseWhenSent(std::unique_ptr<SerialLine> port) { new PortDrain(std::move(port)); }
+// How long the Yaesu types' closing bytes may take to leave at unload (5 bytes take 42 ms at 1200 baud).
+constexpr int kClosingBytesMs = 500;
 } // namespace
 
 QString RadioStoppedText(const QString& why) {
@@ -196,7 +164,7 @@ void RadioEngine::Unload() {
         try {
             comComm1->Output(QByteArray(4, '\0') + '\x80');
             // Closing at once would throw the bytes away: the port closes once they have gone out.
-            CloseWhenSent(std::move(comComm1));
+            CloseWhenSent(std::move(comComm1), kClosingBytesMs);
             makePort();
             return;
         } catch (const VbError& e) {

@@ -253,6 +253,11 @@ void PseudoTerminal::HangUp() {
     fd_ = -1;
 }
 
+bool PseudoTerminal::PortOpen() const {
+    pollfd p{fd_, POLLIN, 0};
+    return fd_ >= 0 && ::poll(&p, 1, 0) >= 0 && !(p.revents & POLLHUP);
+}
+
 void PseudoTerminal::MapAsSerial(int port) { Fakes().ports.serial[port] = path_; }
 
 void PseudoTerminal::Write(const QByteArray& bytes) {

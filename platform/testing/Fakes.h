@@ -209,6 +209,8 @@ public:
     // Custom baud rates (56000) are kept in the speed field that termios2 reads.
     int OutputBaud() const;
     void HangUp(); // closes the device end now
+    // Whether a port has the device open now (the device end sees a hang-up once the last closes).
+    bool PortOpen() const;
 
 private:
     int fd_ = -1;

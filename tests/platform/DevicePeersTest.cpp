@@ -80,7 +80,7 @@ TEST(DevicePeers, ALineServerSendsLinesTogetherAndSplit) {
 
 TEST(DevicePeers, PressesAreReadFromTheRecordPerDeviceAndLine) {
     auto& lines = Fakes().keyLines;
-    const KeyLineHandle com3{"COM3", 5};
+    const KeyLineHandle com3{"COM3", 5, {}};
     lines.SetLine(com3, ModemLine::RTS, true);
     Fakes().clock.Advance(60);
     lines.SetLine(com3, ModemLine::RTS, false);

@@ -1,5 +1,6 @@
 // Every way the run ends releases what is keyed first: End(), the application quitting, SIGTERM and
 // SIGINT.
+#include "platform/FatalUnkey.h"
 #include "platform/SerialLine.h"
 #include "platform/Session.h"
 #include "platform/testing/Fakes.h"
@@ -7,7 +8,13 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace tylog;
@@ -120,6 +127,43 @@ TEST(ProgramEnd, ASignalDuringAModalWaitBeforeTheMainLoopIsKept) {
     QTimer::singleShot(5000, &modal, [&] { modal.exit(-1); });
     EXPECT_EQ(modal.exec(), 0);
     EXPECT_TRUE(OrderlyQuit::Requested());
+}
+
+int reportFd = -1;
+
+void reportRelease(const FatalUnkey::Entry& e) {
+    [[maybe_unused]] const ssize_t n = ::write(reportFd, &e, sizeof e);
+}
+
+TEST(ProgramEnd, ASecondSignalEndsTheRunWhileTheWindowsThreadIsHeldAndReleasesFirst) {
+    // In a child whose event loop never turns (the window's thread busy or blocked): the first signal
+    // only asks for the orderly quit; the second releases what is keyed and ends the run.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        reportFd = fds[1];
+        FatalUnkey::SetReleaser(&reportRelease);
+        FatalUnkey::Serial(40, TIOCM_RTS, true);
+        OrderlyQuit orderly;
+        errno = EDOM;
+        ::raise(SIGTERM);
+        if (errno != EDOM) ::_exit(3); // the handler let errno change under the code it interrupted
+        ::raise(SIGTERM);
+        ::_exit(0); // still running
+    }
+    ::close(fds[1]);
+    std::vector<FatalUnkey::Entry> releases;
+    FatalUnkey::Entry e{};
+    while (::read(fds[0], &e, sizeof e) == static_cast<ssize_t>(sizeof e)) releases.push_back(e);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_TRUE(std::any_of(releases.begin(), releases.end(),
+                            [](const FatalUnkey::Entry& r) { return r.fd == 40 && r.bits == TIOCM_RTS; }));
 }
 
 } // namespace

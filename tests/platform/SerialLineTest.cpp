@@ -416,17 +416,47 @@ TEST(SerialLine, TheKernelDropsTheLinesWhenTheDescriptorCloses) {
 }
 
 
-TEST(SerialLine, TheLastBytesBeforeACloseWhenSentReachTheDevice) {
-    // A keyer told to stop must get the words: the close waits for them and takes none back, even
-    // the ones its peer has not read yet.
+TEST(SerialLine, ACloseWhenSentLetsTheLastBytesGoOutWithoutWaitingOnTheCaller) {
+    // A keyer told to stop must get the words: the port closes once they are out, and takes none back
+    // (a pseudo-terminal's peer may not have read them yet); the caller never waits.
+    const QByteArray stop("\x0A\x00\x03", 3);
     for (int i = 0; i < 20; ++i) {
         PseudoTerminal pty;
-        SerialLine line;
-        line.setPortPath(pty.Path());
-        line.Open();
-        line.Output(QByteArray("\x0A\x00\x03", 3));
-        line.CloseWhenSent(100);
-        EXPECT_FALSE(line.PortOpen());
-        EXPECT_EQ(pty.Read(3, 500), QByteArray("\x0A\x00\x03", 3)) << "round " << i;
+        auto line = std::make_unique<SerialLine>();
+        line->setPortPath(pty.Path());
+        line->Open();
+        line->Output(stop);
+        CloseWhenSent(std::move(line), 100);
+        Fakes().clock.Advance(100);
+        EXPECT_FALSE(pty.PortOpen()) << "round " << i;
+        EXPECT_EQ(pty.Read(3, 500), stop) << "round " << i;
     }
+
+    // A peer that reads nothing holds the bytes: the port closes at the bound, on the engine's timer.
+    const QByteArray lots(512 * 1024, 'x');
+    PseudoTerminal stalled;
+    auto line = std::make_unique<SerialLine>();
+    line->setPortPath(stalled.Path());
+    line->Open();
+    line->Output(lots);
+    const std::uint32_t t0 = Fakes().clock.TimeGetTime();
+    CloseWhenSent(std::move(line), 100);
+    EXPECT_EQ(Fakes().clock.TimeGetTime(), t0);
+    Fakes().clock.Advance(90);
+    EXPECT_TRUE(stalled.PortOpen());
+    Fakes().clock.Advance(10);
+    EXPECT_FALSE(stalled.PortOpen());
+
+    // Opening the same device meanwhile closes the draining port first.
+    auto draining = std::make_unique<SerialLine>();
+    draining->setPortPath(stalled.Path());
+    draining->Open();
+    draining->Output(lots);
+    CloseWhenSent(std::move(draining), 100);
+    SerialLine next;
+    next.setPortPath(stalled.Path());
+    EXPECT_NO_THROW(next.Open());
+    EXPECT_TRUE(next.PortOpen());
+    Fakes().clock.Advance(200);
+    EXPECT_TRUE(next.PortOpen()) << "the drain is over, and leaves the new port alone";
 }

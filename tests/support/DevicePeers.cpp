@@ -138,6 +138,25 @@ quint16 LineServer::Port() const { return server_.serverPort(); }
 
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs) { return QTest::qWaitFor(done, timeoutMs); }
 
+void HeldCall::Hold() {
+    std::unique_lock lock(mutex_);
+    holding_ = true;
+    changed_.notify_all();
+    changed_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; });
+    holding_ = false;
+}
+
+bool HeldCall::WaitHolding() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return holding_; });
+}
+
+void HeldCall::Release() {
+    const std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+}
+
 bool LineServer::WaitForClient(int timeoutMs) { return PumpUntil([this] { return client_ != nullptr; }, timeoutMs); }
 
 void LineServer::Send(const QByteArray& bytes) {

@@ -4,7 +4,8 @@
 //    synchronously so tests stay exact under the fake clock;
 //  - LineServer: a Telnet cluster on 127.0.0.1 that sends scripted lines, and SilentHost, a host that
 //    never accepts a connection;
-//  - Pulses: the key-down/key-up pairs of one line in the key lines' record.
+//  - Pulses: the key-down/key-up pairs of one line in the key lines' record;
+//  - HeldCall: a key line's call that hangs in the device until the test lets it go.
 // Each hardware family adds its own tables on top.
 #include "platform/testing/Fakes.h"
 
@@ -13,7 +14,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QPointer>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 namespace tylog::testing {
@@ -113,6 +116,20 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 2000);
 // One press of a key line: when it went down and up (the fake clock's tick and the keying clock's
 // microseconds). A serial line is down at 1; a parallel register while its bit 0 is set. A press
 // still down at the end of the record has up = down's values and `open` set.
+// A call into a device that does not come back (a stalled adapter) until the test lets it go, 10 s at
+// most. Hold() runs on the thread that makes the call; the test waits for it, then lets it go.
+class HeldCall {
+public:
+    void Hold();
+    bool WaitHolding(); // false when no call came within 10 s
+    void Release();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool holding_ = false, released_ = false;
+};
+
 struct Pulse {
     std::uint32_t downTick = 0, upTick = 0;
     std::int64_t downMicros = 0, upMicros = 0;
