@@ -35,9 +35,8 @@ namespace {
 const QString KeyboardCWNotice = QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.");
 } // namespace
 
-CWKeyer::CWKeyer()
-    : thread_(std::make_unique<KeyingThread>(QStringLiteral("CWKeyer.keying"))), failure_(std::make_shared<Failure>()) {
-    thread_->JobDone = [this](int tag, bool ok) { onJobDone(tag, ok); };
+CWKeyer::CWKeyer() : failure_(std::make_shared<Failure>()) {
+    makeThread();
     repeat_.setSingleShot(true);
     repeat_.Tick = [this] { repeatTick(); };
     // The device may close the port itself (unplugged): the keying thread must stop before the
@@ -69,12 +68,16 @@ CWKeyer::~CWKeyer() {
     KeyingPortOwner().Give(KeyingPortUser::CW);
 }
 
+void CWKeyer::makeThread() {
+    thread_ = std::make_unique<KeyingThread>(QStringLiteral("CWKeyer.keying"));
+    thread_->JobDone = [this](int tag, bool ok) { onJobDone(tag, ok); };
+}
+
 // ---- Function keys and the repeat ---------------------------------------------------------------
 
 void CWKeyer::FKeyCW(int KeyCode) {
     Keyer.CWBuffer.clear();
-    takeBackAhead();
-    aheadInBuffer_ = false; // if it had started, it is keyed and not the new message's
+    takeBackAhead(); // what has started is keyed, and not the new message's
     if (Keyer.CWKeyingType == 0) return;
     const CWSettings& s = KeyerSettings.CW;
     const int index = CWMessageIndex(KeyCode);
@@ -96,6 +99,7 @@ void CWKeyer::repeatTick() { FKeyCW(112); }
 
 void CWKeyer::DisableCWRepeat() {
     repeat_.Stop();
+    repeatAfterHandOver_ = false;
     CWBufferCut();
 }
 
@@ -105,8 +109,18 @@ void CWKeyer::LoopThroughCWBuffer() {
     if (Keyer.CWKeyingType == 5) {
         // The device keys the text itself; the contact is logged before it is sent.
         if (Keyer.CWBuffer.contains(u'!')) logEnteredContact();
-        ExternalKeyerEngine().WKTransmit();
-        if (Keyer.CWRepeatArmed) repeat_.Start(repeatIntervalMs());
+        ExternalKeyer& external = ExternalKeyerEngine();
+        if (handOverFrom_ != &external) {
+            // The repeat's interval starts once the whole message is with the device, not when the
+            // hand-over starts.
+            handOverFrom_ = &external;
+            connect(&external, &ExternalKeyer::TransmitEnded, this, [this] {
+                if (!std::exchange(repeatAfterHandOver_, false)) return;
+                if (Keyer.CWRepeatArmed) repeat_.Start(repeatIntervalMs());
+            });
+        }
+        if (Keyer.CWRepeatArmed) repeatAfterHandOver_ = true;
+        external.WKTransmit();
         return;
     }
     if (!running_) {
@@ -123,36 +137,64 @@ int CWKeyer::repeatIntervalMs() const {
 }
 
 void CWKeyer::feed() {
-    // Handlers reached from here (Mains, the port's refusal) may run this again: every pass reads
-    // the state afresh.
-    while (running_ && held_.size() < 2) {
-        if (Keyer.CWBuffer.isEmpty()) {
-            if (held_.empty()) endRun();
-            return;
+    // Handlers reached from here (Mains, the port's refusal, a character's report) may run this again
+    // or change the buffer: every pass reads the state afresh.
+    while (running_) {
+        if (HoldsAhead()) return; // one keyed, one ahead
+        qsizetype taken = ahead();
+        if (Keyer.CWBuffer.size() <= taken) {
+            emit BufferWanted(); // a handler may add the next character now
+            taken = ahead();
+            if (!running_ || Keyer.CWBuffer.size() <= taken) {
+                if (running_ && held_.empty()) endRun();
+                return;
+            }
         }
-        const QChar c = Keyer.CWBuffer.front();
+        const QChar c = Keyer.CWBuffer.at(taken);
         KeyingJob job;
         const Next next = prepare(c, &job);
         if (next == Next::Stop) return;
         if (next == Next::Pass) {
-            if (!held_.empty()) return; // its turn comes when the line is free
+            if (!held_.empty()) {
+                // Its place comes when the character before it ends; the one after it is handed
+                // ahead meanwhile, so it costs no time.
+                held_.push_back({0, c, false, true});
+                continue;
+            }
             Keyer.CWBuffer.remove(0, 1);
-            if (c == u'!' && Keyer.CWKeyingType != 0) logEnteredContact();
-            echo(Keyer.CWBuffer);
-            emit CharacterDone(c);
+            passed(c);
             continue;
         }
-        if (held_.empty()) Keyer.CWBuffer.remove(0, 1);
-        else aheadInBuffer_ = true;
-        held_.push_back({job.tag, c});
+        const bool first = held_.empty();
+        if (first) Keyer.CWBuffer.remove(0, 1);
+        held_.push_back({job.tag, c, true, !first});
         if (!thread_->Hand(std::move(job))) {
             // The thread has stopped (the run's end): nothing more can be keyed.
             held_.pop_back();
-            aheadInBuffer_ = false;
             abandonRun();
             return;
         }
     }
+}
+
+bool CWKeyer::HoldsAhead() const {
+    int keyed = 0;
+    for (const Taken& h : held_) keyed += h.keyed ? 1 : 0;
+    return keyed >= 2;
+}
+
+int CWKeyer::Held() const { return static_cast<int>(held_.size()); }
+
+qsizetype CWKeyer::ahead() const {
+    qsizetype n = 0;
+    for (const Taken& h : held_) n += h.inBuffer ? 1 : 0;
+    return n;
+}
+
+void CWKeyer::passed(QChar c) {
+    if (c == u'!' && Keyer.CWKeyingType != 0) logEnteredContact();
+    echo(Keyer.CWBuffer);
+    emit CharacterDone(c);
 }
 
 CWKeyer::Next CWKeyer::prepare(QChar c, KeyingJob* job) {
@@ -220,7 +262,7 @@ std::function<void(bool)> CWKeyer::keyFor(int type) {
 
 void CWKeyer::onJobDone(int tag, bool ok) {
     // A job aborted after it finished may still report: only the one keyed first counts.
-    if (held_.empty() || held_.front().tag != tag) return;
+    if (held_.empty() || held_.front().tag != tag || !held_.front().keyed) return;
     const QChar c = held_.front().c;
     held_.pop_front();
     if (!ok) {
@@ -230,45 +272,72 @@ void CWKeyer::onJobDone(int tag, bool ok) {
         failRun(why.isEmpty() ? QStringLiteral("the key line failed") : why);
         return;
     }
-    // The text still to send, from the character that has just started, if any.
+    // The text still to send, from the character after it.
     echo(Keyer.CWBuffer);
-    if (!held_.empty() && aheadInBuffer_ && !Keyer.CWBuffer.isEmpty()) Keyer.CWBuffer.remove(0, 1);
-    aheadInBuffer_ = false;
     emit CharacterDone(c);
+    // What passes without keying comes next, in its place; the keyed character after it has started.
+    while (!held_.empty() && !held_.front().keyed) {
+        const Taken pass = held_.front();
+        held_.pop_front();
+        if (pass.inBuffer && !Keyer.CWBuffer.isEmpty()) Keyer.CWBuffer.remove(0, 1);
+        passed(pass.c);
+    }
+    if (!held_.empty() && held_.front().inBuffer) {
+        if (!Keyer.CWBuffer.isEmpty()) Keyer.CWBuffer.remove(0, 1);
+        held_.front().inBuffer = false;
+    }
     feed();
 }
 
 void CWKeyer::CWBufferCut() {
-    if (held_.size() < 2 || !aheadInBuffer_) return;
-    if (!Keyer.CWBuffer.isEmpty() && Keyer.CWBuffer.front() == held_.back().c) return;
+    // Nothing to do while the buffer still begins with what was taken from it.
+    const qsizetype taken = ahead();
+    if (taken == 0) return;
+    if (Keyer.CWBuffer.size() >= taken) {
+        const std::size_t first = held_.size() - static_cast<std::size_t>(taken); // they end held_
+        bool same = true;
+        for (qsizetype i = 0; i < taken && same; ++i) same = Keyer.CWBuffer.at(i) == held_[first + static_cast<std::size_t>(i)].c;
+        if (same) return;
+    }
     takeBackAhead();
-    // Too late if it had started: it is keyed, and no longer the buffer's.
-    aheadInBuffer_ = false;
 }
 
 void CWKeyer::takeBackAhead() {
-    if (held_.size() < 2 || !thread_->TakeBack()) return;
-    held_.pop_back();
-    aheadInBuffer_ = false;
+    // From the last: a keyed character that has started stays, with what passes before it.
+    while (!held_.empty() && held_.back().inBuffer) {
+        if (held_.back().keyed && !thread_->TakeBack()) break;
+        held_.pop_back();
+    }
+    // What stays has started or is passed by now: none of it is the buffer's any longer.
+    for (Taken& h : held_) h.inBuffer = false;
 }
 
 void CWKeyer::TimingChanged() {
-    if (held_.size() < 2 || !aheadInBuffer_) return;
+    if (ahead() == 0) return;
     takeBackAhead();
-    if (held_.size() < 2) feed();
+    feed();
 }
 
 void CWKeyer::KeyingChanged() {
-    abortKeying();
+    if (!abortKeying()) {
+        failRun(QStringLiteral("the key line does not answer"));
+        return;
+    }
     if (running_) feed();
 }
 
-void CWKeyer::abortKeying() {
-    thread_->Abort();
-    held_.clear();
-    aheadInBuffer_ = false; // a character handed ahead is still in the buffer
+bool CWKeyer::abortKeying() {
+    const bool released = thread_->Abort();
+    if (!released) {
+        // A key's call is stuck in the device: that thread lets the line go once the call comes back,
+        // and keys nothing else. A thread of its own keys from here on, so the run can end.
+        thread_->Stop(0);
+        makeThread();
+    }
+    held_.clear(); // what was in the buffer stays there
     keyed_.ReleaseAll();
     failure_->Take();
+    return released;
 }
 
 void CWKeyer::abandonRun() {
@@ -307,9 +376,11 @@ void CWKeyer::echo(const QString& text) {
 // ---- The port -----------------------------------------------------------------------------------
 
 bool CWKeyer::CWSetup() {
+    stalled_ = false;
     if (openPort()) {
         // A run goes on with its next character on the port now open.
-        if (running_) feed();
+        if (std::exchange(stalled_, false)) failRun(QStringLiteral("the key line does not answer"));
+        else if (running_) feed();
         return true;
     }
     abandonRun();
@@ -341,7 +412,7 @@ bool CWKeyer::openPort() {
 
 void CWKeyer::closePort() {
     if (!comm_.PortOpen()) return;
-    abortKeying();
+    if (!abortKeying()) stalled_ = true;
     closing_ = true;
     comm_.Close();
     closing_ = false;

@@ -7,10 +7,11 @@
 // A run (Keyer.CWSending) takes CWBuffer one character at a time on the user-interface thread: each
 // character becomes a job of the keying thread (its schedule worked out from the settings at that
 // moment), which holds the character it keys plus one handed ahead, so characters follow each other
-// without a gap. The character handed ahead stays the first of CWBuffer until it starts, so the echo
-// and Backspace see it as unsent; emptying or cutting the buffer takes it back (CWBufferCut). "!" and
-// characters that key nothing wait until the line is free, then pass at once: "!" logs the contact
-// there, in its place in the text.
+// without a gap. "!" and characters that key nothing take no time: while a character is keyed they
+// wait for its end, and the keyed character after them is handed ahead meanwhile; at that end they
+// pass, in their place in the text ("!" logs the contact there). What is handed ahead (and what passes
+// before it) stays at the front of CWBuffer until it starts, so the echo and Backspace see it as
+// unsent; emptying or cutting the buffer takes it back (CWBufferCut).
 #include "keying/KeyingPort.h"
 #include "platform/EngineTimer.h"
 #include "platform/KeyingThread.h"
@@ -19,6 +20,7 @@
 
 #include <QChar>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -35,7 +37,8 @@ public:
 
     // Empties CWBuffer and, unless the keying type is none, puts the message of a function key's code
     // there with its macros filled and sends it (a run in progress goes on with it). F1 (112) arms
-    // its repeat when the repeat seconds are above 0.
+    // its repeat when the repeat seconds are above 0: the interval starts when the run ends, or with
+    // the external keyer when the whole message has been handed to the device.
     void FKeyCW(int KeyCode);
     // Sends CWBuffer: with the external keyer all of it at once, else in a run (nothing happens
     // when one is in progress: it takes what is added).
@@ -55,7 +58,8 @@ public:
     bool PortOpen() const { return comm_.PortOpen(); }
 
     // The keying option or the parallel address changed: a character being keyed ends now, its line
-    // released, and the run goes on under the new choice.
+    // released, and the run goes on under the new choice. A line that does not answer the release
+    // (its call stuck in the device) ends the run, said once; its thread lets it go when it can.
     void KeyingChanged();
     // Speed, word space or timing changed: the character handed ahead is worked out again.
     void TimingChanged();
@@ -69,6 +73,10 @@ public:
     std::function<void(const QString& why)> PortRefused;
 
     const EngineTimer& RepeatTimer() const { return repeat_; }
+    // Characters taken from CWBuffer and not yet done (keyed, passing, handed ahead), and whether one
+    // keyed character waits behind the one being keyed (the run then takes nothing more for now).
+    int Held() const;
+    bool HoldsAhead() const;
 
 signals:
     // On the user-interface thread: a character of a run has been keyed (or passed: "!", one that
@@ -76,21 +84,31 @@ signals:
     void CharacterDone(QChar c);
     // A run ended (CWSending back to 0).
     void RunEnded();
+    // A run has taken all of CWBuffer and would take another character now: what a handler adds to
+    // CWBuffer is taken at once (handed ahead while a character is keyed).
+    void BufferWanted();
 
 private:
     struct Failure; // why a job's key failed, written on the keying thread
-    struct Held {
-        int tag;
+    // A character taken from CWBuffer: the one keyed first, then what passes at its end and the one
+    // handed ahead; those after the first stay at the buffer's front (inBuffer) until they start.
+    struct Taken {
+        int tag; // the keying job's; 0 for a character that passes
         QChar c;
+        bool keyed;
+        bool inBuffer;
     };
     enum class Next { Job, Pass, Stop };
 
+    void makeThread();
     void feed();
+    qsizetype ahead() const;
+    void passed(QChar c);
     Next prepare(QChar c, KeyingJob* job);
     std::function<void(bool)> keyFor(int type);
     void onJobDone(int tag, bool ok);
     void takeBackAhead();
-    void abortKeying();
+    bool abortKeying();
     void abandonRun();
     void failRun(const QString& why);
     void endRun();
@@ -110,10 +128,12 @@ private:
     EngineTimer repeat_{QStringLiteral("CWKeyer.tmrRepeat")};
     UnkeyRegistration unkey_;
     std::shared_ptr<Failure> failure_;
-    std::deque<Held> held_;       // with the keying thread, the one keyed first
-    bool aheadInBuffer_ = false;  // held_[1] is still CWBuffer's first character
+    std::deque<Taken> held_;       // in the text's order, the one keyed first
     bool running_ = false;
     bool closing_ = false;        // the port closes on our own account
+    bool stalled_ = false;        // the port's close found a key line that did not answer
+    bool repeatAfterHandOver_ = false; // the F1 repeat starts when the external keyer's hand-over ends
+    QPointer<QObject> handOverFrom_;   // the external keyer whose hand-overs it follows
     int nextTag_ = 0;
     double stepsPerMs_ = 0;       // the counting loop's speed on this PC, once measured
 };

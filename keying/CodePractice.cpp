@@ -13,19 +13,22 @@
 #include "platform/vb/KeyFilters.h"
 
 #include <random>
+#include <utility>
 
 namespace tylog {
 
 namespace {
 constexpr long kNavy = 0x800000; // BGR: blue 128
 constexpr long kWhite = 0xFFFFFF;
+constexpr long kRed = 0x0000C0;
+const QString kNothingKeyed = QStringLiteral("Keying is None: nothing goes on the air.");
 } // namespace
 
 frmCodePracticeWindow::frmCodePracticeWindow() : vb::Form("frmCodePractice") {
     vb::ApplyDesign(*this, Design(), DesignTable());
     Option2.setValue(true);
-    next_.setSingleShot(true);
-    next_.Tick = [this] { sendStep(); };
+    show_.setSingleShot(true);
+    show_.Tick = [this] { showSent(); };
     wireEvents();
 }
 
@@ -66,6 +69,7 @@ std::vector<vb::ControlDesign> frmCodePracticeWindow::DesignTable() {
         {lblWPM, "WPM", 5460, 5730, 615, 255},
         {lblType, "Type characters here to send text from keyboard:", 120, 6180, 4560, 255},
         {Text5, {}, 4800, 6135, 4080, 315, 14},
+        {lblNotKeyed, {}, 6180, 5730, 2700, 255, {}, {.ForeColor = kRed}},
     };
 }
 
@@ -81,15 +85,25 @@ void frmCodePracticeWindow::wireEvents() {
     Text1.KeyPress = [](int& KeyAscii) {
         if (KeyAscii != 9) KeyUpperCase(KeyAscii);
     };
+    Text1.Change = [this] { textChanged(); };
     Text5.KeyPress = [this](int& KeyAscii) { Text5_KeyPress(KeyAscii); };
 
-    // A character is done when its keyer says so, or when the run it was in ended without it.
+    // The CW keyer's run asks for each next character while it keys the one before (it is handed
+    // ahead) and says when each is done; the send ends with its run.
     CWKeyer& cw = CWEngine();
-    QObject::connect(&cw, &CWKeyer::CharacterDone, this, [this] { characterDone(); });
-    QObject::connect(&cw, &CWKeyer::RunEnded, this, [this] { characterDone(); });
+    QObject::connect(&cw, &CWKeyer::BufferWanted, this, [this] {
+        if (sending_ && Keyer.CWKeyingType != 5) give();
+    });
+    QObject::connect(&cw, &CWKeyer::CharacterDone, this, [this](QChar c) { characterDone(c); });
+    QObject::connect(&cw, &CWKeyer::RunEnded, this, [this] { sendEnded(); });
+    // The external keyer device keys what it holds itself: the next character goes to it as soon as
+    // the one before has been handed over.
     ExternalKeyer& external = ExternalKeyerEngine();
-    QObject::connect(&external, &ExternalKeyer::CharacterHandedOver, this, [this] { characterDone(); });
-    QObject::connect(&external, &ExternalKeyer::TransmitEnded, this, [this] { characterDone(); });
+    QObject::connect(&external, &ExternalKeyer::CharacterHandedOver, this, [this](QChar c) {
+        characterDone(c);
+        if (sending_ && Keyer.CWKeyingType == 5 && give()) CWEngine().LoopThroughCWBuffer();
+    });
+    QObject::connect(&external, &ExternalKeyer::TransmitEnded, this, [this] { sendEnded(); });
 }
 
 void frmCodePracticeWindow::Form_Load() {
@@ -103,8 +117,12 @@ void frmCodePracticeWindow::Form_Load() {
 }
 
 void frmCodePracticeWindow::Command2_Click() {
-    // Seeded from the clock on every click, as the groups are meant to differ each time.
-    std::mt19937 engine(platform().clock->TimeGetTime());
+    // Seeded from the time of day on every click, so the groups differ each time and from run to run
+    // (the millisecond tick counts from the program's start and would repeat the first groups).
+    const QDateTime now = platform().clock->NowUtc();
+    std::seed_seq seed{static_cast<std::uint32_t>(now.toMSecsSinceEpoch()),
+                       static_cast<std::uint32_t>(now.toMSecsSinceEpoch() >> 32), platform().clock->TimeGetTime()};
+    std::mt19937 engine(seed);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     const PracticeGroups groups =
         RandomPracticeGroups(Text3.Text(), Text4.Text(), Option1.Value(), [&] { return uniform(engine); });
@@ -120,40 +138,75 @@ void frmCodePracticeWindow::Command1_Click() { Text1.setText(platform().clipboar
 void frmCodePracticeWindow::Command3_Click() {
     PracticeSendText = Text1.Text();
     Text1.SetFocus();
-    next_.Stop();
-    waiting_ = false;
-    sendPos_ = 1;
-    sendStep();
-}
-
-void frmCodePracticeWindow::sendStep() {
-    // The loop's test reads the text as the last pass stored it: Stop ends it here.
-    if (sendPos_ < 1 || sendPos_ > PracticeSendText.size()) {
-        sendPos_ = 0;
+    // Said where the operator looks: with no keying the text is shown as sent, and nothing is keyed.
+    lblNotKeyed.setCaption(Keyer.CWKeyingType == 0 ? kNothingKeyed : QString());
+    given_.clear();
+    nextPos_ = 1;
+    sending_ = true;
+    if (!give()) {
+        sending_ = false;
         return;
     }
-    PracticeSendText = Text1.Text(); // an edit takes effect from this character on
-    Keyer.CWBuffer = PracticeSendText.mid(sendPos_ - 1, 1);
-    waiting_ = true;
+    // A run under way (keyboard CW) takes it as it comes.
     if (!Keyer.CWSending) CWEngine().LoopThroughCWBuffer();
 }
 
-void frmCodePracticeWindow::characterDone() {
-    if (!waiting_) return;
-    waiting_ = false;
-    const QString c = PracticeSendText.mid(sendPos_ - 1, 1);
-    if (!c.isEmpty()) {
-        Text2.setText(Text2.Text() + c);
+bool frmCodePracticeWindow::give() {
+    // The loop's test reads the text as it was last stored: Stop, which empties it, ends it here.
+    if (nextPos_ < 1 || nextPos_ > PracticeSendText.size()) return false;
+    PracticeSendText = Text1.Text(); // an edit takes effect from this character on
+    if (nextPos_ > PracticeSendText.size()) return false;
+    const QChar c = PracticeSendText.at(nextPos_ - 1);
+    given_.push_back({nextPos_, c});
+    ++nextPos_;
+    Keyer.CWBuffer += c;
+    return true;
+}
+
+void frmCodePracticeWindow::characterDone(QChar c) {
+    // Stop forgets what was given: the character being keyed ends, but is not shown as sent.
+    if (given_.empty() || given_.front().c != c) return;
+    caret_ = given_.front().pos;
+    given_.pop_front();
+    sent_ += c;
+    if (!show_.Running()) show_.Start(1);
+}
+
+void frmCodePracticeWindow::showSent() {
+    // Once for what came done meanwhile: without keying the whole text is done at once.
+    if (!sent_.isEmpty()) {
+        Text2.setText(Text2.Text() + std::exchange(sent_, {}));
         Text2.setSelStart(static_cast<int>(Text2.Text().size()) - 1); // keeps the end in view
     }
-    Text1.setSelStart(std::min(sendPos_, static_cast<int>(Text1.Text().size())));
-    ++sendPos_;
-    // The next character from a step of its own, once the keyer that reported this one is done.
-    next_.Start(1);
+    Text1.setSelStart(std::min(caret_, static_cast<int>(Text1.Text().size())));
+}
+
+void frmCodePracticeWindow::sendEnded() {
+    // The keyer's run (or hand-over) ended: with the text, at Stop, or at a failure that dropped the rest.
+    if (!sending_) return;
+    sending_ = false;
+    given_.clear();
+    nextPos_ = 0;
+}
+
+void frmCodePracticeWindow::textChanged() {
+    // An edit while sending reaches what the keyer holds ahead: that is taken back and given again
+    // from the text as it now stands.
+    if (!sending_ || Keyer.CWKeyingType == 5 || !Keyer.CWSending) return;
+    CWKeyer& cw = CWEngine();
+    Keyer.CWBuffer.clear();
+    cw.CWBufferCut();
+    // What the keyer still holds has started (or passes before it): the rest is given again.
+    while (static_cast<int>(given_.size()) > cw.Held()) {
+        nextPos_ = given_.back().pos;
+        given_.pop_back();
+    }
+    cw.LoopThroughCWBuffer();
 }
 
 void frmCodePracticeWindow::Command4_Click() {
     PracticeSendText.clear();
+    given_.clear();
     Keyer.CWBuffer.clear();
     CWEngine().CWBufferCut();
 }
@@ -196,15 +249,17 @@ void frmCodePracticeWindow::Form_QueryUnload(int& Cancel, int UnloadMode) {
     Keyer.CWBuffer.clear();
     CWEngine().CWBufferCut();
     PracticeSendText.clear();
+    given_.clear();
     // The character being keyed finishes first; the next close goes through.
     if (Keyer.CWSending) Cancel = 1;
 }
 
 void frmCodePracticeWindow::Form_Unload(int& Cancel) {
     (void)Cancel;
-    next_.Stop();
-    sendPos_ = 0;
-    waiting_ = false;
+    show_.Stop();
+    sending_ = false;
+    given_.clear();
+    nextPos_ = 0;
 }
 
 } // namespace tylog

@@ -2,14 +2,16 @@
 // The Morse practice window "On the Air Code Practice": random groups, text pasted or typed into "Text
 // to Send", sent one character at a time through the CW buffer and its loop with whatever keying is
 // set, and a keyboard box whose keys go out at once. It keys nothing itself: each character goes into
-// Keyer.CWBuffer, and the next one follows when the keyer reports this one done (keyed, or handed to
-// the external keyer) or its run ended.
+// Keyer.CWBuffer when the CW keyer's run wants the next one (so it is handed ahead, and practice keeps
+// the keyer's spacing), or, with the external keyer, when the one before it has been handed to the
+// device. A character counts as sent when the keyer reports it done; the send ends with the run.
 #include "platform/EngineTimer.h"
 #include "platform/vb/Controls.h"
 #include "platform/vb/Design.h"
 #include "platform/vb/Form.h"
 #include "platform/vb/Forms.h"
 
+#include <deque>
 #include <vector>
 
 namespace tylog {
@@ -43,6 +45,7 @@ public:
     vb::Label lblWPM{*this, "lblWPM"};
     vb::Label lblType{*this, "lblType"};
     vb::TextBox Text5{*this, "Text5"};
+    vb::Label lblNotKeyed{*this, "lblNotKeyed"};
 
     // The text Send works through; Stop and the close empty it.
     QString PracticeSendText;
@@ -62,16 +65,26 @@ public:
     void Command8_Click(); // Slower
     void Text5_KeyPress(int& KeyAscii);
 
-    bool Sending() const { return sendPos_ > 0; }
+    bool Sending() const { return sending_; }
 
 private:
+    struct Given {
+        int pos; // in PracticeSendText, from 1
+        QChar c;
+    };
     void wireEvents();
-    void sendStep();
-    void characterDone();
+    bool give();
+    void characterDone(QChar c);
+    void sendEnded();
+    void textChanged();
+    void showSent();
 
-    EngineTimer next_{QStringLiteral("frmCodePractice.next")};
-    int sendPos_ = 0;      // the character of PracticeSendText being sent (1 on); 0 when not sending
-    bool waiting_ = false; // its keyer has not reported it done yet
+    std::deque<Given> given_; // handed to the keyer and not yet done, oldest first
+    int nextPos_ = 0;         // the character of PracticeSendText to give next
+    bool sending_ = false;
+    QString sent_;            // done, not yet shown in "Text Sent"
+    int caret_ = 0;           // where "Text to Send" shows the last character sent
+    EngineTimer show_{QStringLiteral("frmCodePractice.show")};
 };
 
 inline frmCodePracticeWindow& frmCodePractice() { return vb::Instance<frmCodePracticeWindow>(); }

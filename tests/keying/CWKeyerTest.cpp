@@ -5,6 +5,8 @@
 #include "keying/CWKeyer.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
+#include "platform/Clock.h"
+#include "platform/KeyLines.h"
 #include "platform/Platform.h"
 #include "platform/Session.h"
 #include "platform/VbError.h"
@@ -13,6 +15,9 @@
 #include "tests/support/QStringPrint.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
 
 using namespace tylog;
 using namespace tylog::testing;
@@ -182,6 +187,7 @@ TEST_F(CWKeyerTest, CuttingTheBufferTakesBackWhatHasNotStarted) {
         {"EEE", [] { Keyer.CWBuffer.clear(); }, "0-60"},            // Esc
         {"ET", [] { Keyer.CWBuffer.chop(1); }, "0-60"},             // Backspace takes the T handed ahead
         {"ETT", [] { Keyer.CWBuffer.chop(1); }, "0-60 240-420"},    // ... the last T only
+        {"E%T", [] { Keyer.CWBuffer.chop(1); }, "0-60"},            // ... and what passes before it stays
     };
     for (const Case& c : cases) {
         Fakes().keyLines.Clear();
@@ -346,7 +352,62 @@ TEST_F(CWKeyerTest, ReportsEachCharacterAndTheEndOfTheRun) {
     QObject::connect(&CWEngine(), &CWKeyer::CharacterDone, &scope, [&](QChar c) { done += c; });
     QObject::connect(&CWEngine(), &CWKeyer::RunEnded, &scope, [&] { ++ended; });
     Send("E!%E");
+    // What keys nothing costs no time: the E after it is with the keying thread while the first is keyed.
+    At(30);
+    EXPECT_TRUE(CWEngine().HoldsAhead());
+    EXPECT_EQ(Keyer.CWBuffer, "!%E") << "still unsent, for the echo and Backspace";
     RunOut();
     EXPECT_EQ(done, "E!%E");
     EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Presses(), "0-60 240-300");
+}
+
+namespace {
+
+// The recording key lines, but the first press of RTS hangs in the device until the test lets it go.
+class StallingKeyLines : public KeyLines {
+public:
+    using KeyLines::SetLine;
+    void SetLine(const KeyLineHandle& port, ModemLine line, bool on) override {
+        if (on && line == ModemLine::RTS && !stalled_.exchange(true)) held.Hold();
+        Fakes().keyLines.SetLine(port, line, on);
+    }
+    void WriteParallel(int port, ParallelRegister reg, std::uint8_t value) override {
+        Fakes().keyLines.WriteParallel(port, reg, value);
+    }
+    HeldCall held;
+
+private:
+    std::atomic<bool> stalled_{false};
+};
+
+} // namespace
+
+TEST_F(CWKeyerTest, AKeyLineThatDoesNotAnswerEndsTheRunOnceAndIsLetGoWhenItDoes) {
+    SystemClock machine;
+    Clock* fake = platform().clock;
+    platform().clock = &machine;
+    StallingKeyLines lines;
+    KeyLines* recording = platform().keyLines;
+    platform().keyLines = &lines;
+    ResetCWEngine(); // a keyer whose keying thread is a real one
+    Send("TT");
+    ASSERT_TRUE(lines.held.WaitHolding());
+    Keyer.CWKeyingType = 2;
+    CWEngine().KeyingChanged();
+    EXPECT_FALSE(Keyer.CWSending);
+    EXPECT_EQ(logging.Of("Dialog CW stopped"), QStringList{"Dialog CW stopped: the key line does not answer"});
+    // The press lands when the device answers, and is let go at once.
+    lines.held.Release();
+    ASSERT_TRUE(PumpUntil([] {
+        const auto rts = Fakes().keyLines.Of("COM3", Signal::RTS);
+        return std::any_of(rts.begin(), rts.end(), [](const auto& c) { return c.value == 1; }) && rts.last().value == 0;
+    }, 10000));
+    // The next run keys and ends.
+    Send("E");
+    ASSERT_TRUE(PumpUntil([] { return !Keyer.CWSending; }, 10000));
+    EXPECT_EQ(Pulses(Fakes().keyLines, "COM3", Signal::DTR).size(), 1);
+    ResetCWEngine();
+    platform().keyLines = recording;
+    platform().clock = fake;
 }

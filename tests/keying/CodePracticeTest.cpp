@@ -3,6 +3,8 @@
 #include "keying/CodePracticeRules.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
+#include "keying/CWKeyer.h"
+#include "keying/Morse.h"
 #include "tests/keying/KeyerWindowFixture.h"
 #include "tests/support/KeyerPeers.h"
 #include "tests/support/LinkDoubles.h"
@@ -12,6 +14,7 @@
 
 using namespace tylog;
 using tylog::testing::Fakes;
+using tylog::testing::PulseText;
 using tylog::testing::ShowActive;
 
 namespace {
@@ -64,6 +67,19 @@ TEST(PracticeGroups, GroupsOfTheBoxesSizeFromTheChosenCharacters) {
 TEST_F(PracticeWindow, TheWindowIsItsDesign) {
     frmCodePracticeWindow f;
     EXPECT_EQ(vb::DesignDifferences(f, f.Design(), f.DesignTable()), QStringList());
+}
+
+TEST_F(PracticeWindow, GenerateDiffersFromRunToRun) {
+    // Every run starts its millisecond tick afresh: the groups come from the time of day.
+    QStringList texts;
+    for (int run = 0; run < 2; ++run) {
+        Fakes().clock.SetTick(0);
+        Fakes().clock.Set(QDateTime(QDate(2026, 3, 14), QTime(12, 0, run), Qt::UTC));
+        frmCodePracticeWindow f;
+        f.Command2_Click();
+        texts << f.Text1.Text();
+    }
+    EXPECT_NE(texts[0], texts[1]);
 }
 
 TEST_F(PracticeWindow, FillingTheTextToSend) {
@@ -133,12 +149,33 @@ TEST_F(PracticeSending, SendGoesOnWhenTheKeyerReportsACharacterDone) {
     EXPECT_FALSE(f.Sending());
     EXPECT_EQ(f.Text2.Text(), "E!T");
     EXPECT_EQ(logging.Of("Mains").size(), 1) << "the ! logs the contact at its place";
-    // E (60 ms down, 240 ms in all), then T right after the keyer said E was done: no wait between.
-    const auto presses = Presses();
-    ASSERT_EQ(presses.size(), 2);
-    EXPECT_EQ(presses[0].upTick - presses[0].downTick, 60u);
-    EXPECT_LE(presses[1].downTick - presses[0].downTick, 240u + 2);
-    EXPECT_EQ(presses[1].upTick - presses[1].downTick, 180u);
+    // E (60 ms down, 240 ms in all), then T where E ended: the "!" between takes no time.
+    EXPECT_EQ(PulseText(Presses()), "0-60 240-420");
+}
+
+TEST_F(PracticeSending, TheTextKeepsTheKeyersSpacing) {
+    // Each character is handed ahead while the one before is keyed: the whole text is exactly as long
+    // as the keyer makes it, with no wait between characters.
+    const QString text = "PARIS Q7BZW ";
+    frmCodePracticeWindow& f = frmCodePractice();
+    ShowActive(f);
+    f.Text1.setText(text);
+    const std::uint32_t t0 = Fakes().clock.TimeGetTime();
+    Click(f.Command3);
+    Fakes().clock.Advance(40);
+    EXPECT_TRUE(CWEngine().HoldsAhead());
+    while (f.Sending() && Fakes().clock.TimeGetTime() - t0 < 60000) Fakes().clock.Advance(1);
+    Fakes().clock.Advance(10);
+    QString ideal;
+    std::int64_t start = 0;
+    for (QChar c : text) {
+        const MorseSchedule s = ScheduleElements(c == u' ' ? WordSpaceElements(0) : MorseElements(c), 60000);
+        for (size_t i = 0; i + 1 < s.steps.size(); i += 2)
+            ideal += QStringLiteral("%1-%2 ").arg((start + s.steps[i].atMicros) / 1000).arg((start + s.steps[i + 1].atMicros) / 1000);
+        start += s.lengthMicros;
+    }
+    EXPECT_EQ(PulseText(Presses()), ideal.trimmed());
+    EXPECT_EQ(f.Text2.Text(), text);
 }
 
 TEST_F(PracticeSending, StopAndEditsTakeEffectFromTheNextCharacter) {
@@ -227,6 +264,20 @@ TEST_F(PracticeSending, ThroughTheExternalKeyerAsItStands) {
     Advance(20);
     EXPECT_TRUE(vb::Unload(f, vb::vbFormControlMenu));
     EXPECT_TRUE(Keyer.CWBuffer.isEmpty());
+}
+
+TEST_F(PracticeSending, WithNoKeyingSendSaysNothingGoesOnTheAir) {
+    frmCodePracticeWindow& f = frmCodePractice();
+    ShowActive(f);
+    f.Text1.setText("EE");
+    Keyer.CWKeyingType = 0;
+    Click(f.Command3);
+    Advance(10);
+    EXPECT_EQ(f.Text2.Text(), "EE");
+    EXPECT_EQ(f.lblNotKeyed.Caption(), "Keying is None: nothing goes on the air.");
+    Keyer.CWKeyingType = 1;
+    Click(f.Command3);
+    EXPECT_EQ(f.lblNotKeyed.Caption(), "");
 }
 
 TEST_F(PracticeSending, EveryKeyingTypeSendsTheText) {

@@ -298,6 +298,23 @@ TEST_F(ExternalKeyerTest, TheBufferLoopLogsTheContactFirstThenHandsTheDeviceTheM
     EXPECT_EQ(device.model.sent.count("TU"), 2);
 }
 
+TEST_F(ExternalKeyerTest, TheF1RepeatWaitsUntilTheWholeMessageIsWithTheDevice) {
+    // A slow device: it takes three characters, then says it is full until it has sent one (0.5 s).
+    device.model.capacity = 4;
+    device.model.charMs = 500;
+    Open();
+    Keyer.CWKeyingType = 5;
+    KeyerSettings.CW.Messages[0] = "ABCDEFGH";
+    KeyerSettings.CW.RepeatSeconds = "1";
+    CWEngine().FKeyCW(112);
+    Run(2000);
+    EXPECT_FALSE(Keyer.CWBuffer.isEmpty()) << "still handing the message over";
+    EXPECT_FALSE(CWEngine().RepeatTimer().Running());
+    Run(8000);
+    EXPECT_TRUE((device.model.sent + device.model.queued).startsWith("ABCDEFGHABCDEFGH"))
+        << (device.model.sent + device.model.queued).toStdString();
+}
+
 TEST_F(ExternalKeyerTest, ACWSpeedChangeReachesTheOpenDevice) {
     Open();
     Keyer.CWKeyingType = 5;
