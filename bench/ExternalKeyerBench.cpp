@@ -4,7 +4,9 @@
 // of the user-interface thread comes (goals: 99th percentile 5 ms, maximum 20 ms):
 // - HandOverWhileTheDeviceIsBusyHalfTheTime: WKTransmit hands a 500-character message to the device;
 // - PracticeSends100Groups: the practice window sends 100 groups of 5 through the external keyer
-//   (arg 5), and 100 groups of 2 through the CW keyer on RTS at 99 WPM (arg 1).
+//   (arg 5), and 100 groups of 2 through the CW keyer on RTS at 99 WPM (arg 1); on RTS also how much
+//   longer than the keyer's ideal the whole text took, first key-down to last key-up (goal 1 %, which
+//   a late wake of the keying clock alone can miss: bench/run shows it without judging it).
 #include "bench/EventLoopProbe.h"
 #include "bench/WindowBench.h"
 #include "keying/CodePractice.h"
@@ -12,6 +14,7 @@
 #include "keying/ExternalKeyer.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
+#include "keying/Morse.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "tests/support/KeyerDeviceModel.h"
@@ -127,6 +130,7 @@ void PracticeSends100Groups(benchmark::State& state) {
         ResetCWEngine();
     }
     for (auto _ : state) {
+        testing::Fakes().keyLines.Clear();
         frmCodePracticeWindow& f = frmCodePractice();
         f.Show();
         f.Text3.setText("100");
@@ -141,6 +145,21 @@ void PracticeSends100Groups(benchmark::State& state) {
         probe.Stop();
         probe.Report(state, kGoalP99Us, kGoalMaxUs);
         state.counters["send_s"] = static_cast<double>(took.elapsed()) / 1000;
+        if (!external) {
+            const auto rts = testing::Fakes().keyLines.Of("COM3", testing::RecordingKeyLines::Signal::RTS);
+            std::int64_t first = -1, last = -1;
+            for (const auto& c : rts) {
+                if (c.value != 0 && first < 0) first = c.micros;
+                if (c.value == 0 && first >= 0) last = c.micros;
+            }
+            // The ideal: each character's schedule end to start, less the closing gap of the last.
+            double ideal = 0, unit = ElementMicros(CWTiming::Timer, 99, 0, 0);
+            const QString sent = f.Text2.Text().trimmed();
+            for (QChar c : sent)
+                ideal += static_cast<double>(ScheduleElements(c == u' ' ? WordSpaceElements(0) : MorseElements(c), unit).lengthMicros);
+            ideal -= 3 * unit;
+            if (first >= 0 && ideal > 0) state.counters["text_over_ideal_pct"] = (static_cast<double>(last - first) / ideal - 1) * 100;
+        }
         vb::Unload(f);
     }
     ResetExternalKeyer();
