@@ -60,6 +60,7 @@ public:
     void abort() override {}
     bool flush() override { return false; }
     void setKeepAlive() override {}
+    void setReadBufferSize(qint64) override {}
     qintptr socketDescriptor() const override { return -1; }
 
 private:

@@ -40,6 +40,9 @@ public:
     virtual void abort() = 0;
     virtual bool flush() = 0;
     virtual void setKeepAlive() = 0; // QAbstractSocket::KeepAliveOption on
+    // At most this many received bytes are held; the rest waits in the system, and TCP's flow control
+    // holds the sender back until they are read.
+    virtual void setReadBufferSize(qint64 bytes) = 0;
     virtual qintptr socketDescriptor() const = 0;
     std::function<void(int state)> StateChanged; // QAbstractSocket::SocketState
     std::function<void()> Connected;

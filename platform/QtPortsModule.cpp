@@ -68,6 +68,7 @@ public:
     void abort() override { socket_.abort(); }
     bool flush() override { return socket_.flush(); }
     void setKeepAlive() override { socket_.setSocketOption(QAbstractSocket::KeepAliveOption, 1); }
+    void setReadBufferSize(qint64 bytes) override { socket_.setReadBufferSize(bytes); }
     qintptr socketDescriptor() const override { return socket_.socketDescriptor(); }
 
 private:

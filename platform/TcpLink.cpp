@@ -29,6 +29,7 @@ int SocketErrorNumber(QAbstractSocket::SocketError error) {
 
 TcpLink::TcpLink() : socket_(NewTcpDevice()), connectTimer_(std::make_unique<EngineTimer>("TcpLink.connect")) {
     QIODevice* s = &socket_->io();
+    socket_->setReadBufferSize(ReadBufferBytes);
     connectTimer_->setSingleShot(true);
     connectTimer_->Tick = [this] { connectTimedOut(); };
     socket_->StateChanged = [this](int st) {

@@ -22,6 +22,9 @@ class TcpLink {
 public:
     enum class LinkState { Closed = 0, Resolving = 4, Connecting = 6, Connected = 7, Closing = 8, Failed = 9 };
     static constexpr int NotConnected = 40006; // error number of a write while not connected
+    // Received bytes held for the reader at most; a peer that sends faster than the reader takes is held
+    // back by TCP's flow control, so a link never takes more memory than this.
+    static constexpr qint64 ReadBufferBytes = 1 << 16;
 
     TcpLink();
     ~TcpLink();

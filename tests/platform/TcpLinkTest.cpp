@@ -6,6 +6,7 @@
 #include "tests/support/EscapedErrors.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -70,6 +71,37 @@ TEST(TcpLink, ConnectsExchangesBytesAndHearsTheOtherEndClose) {
     } catch (const VbError& e) {
         EXPECT_EQ(e.Number, TcpLink::NotConnected);
     }
+}
+
+TEST(TcpLink, APeerFasterThanTheReaderIsHeldBackAndLosesNothing) {
+    QTcpServer cluster;
+    ASSERT_TRUE(cluster.listen(QHostAddress::LocalHost));
+    TcpLink link;
+    link.Connect("127.0.0.1", cluster.serverPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.State() == TcpLink::LinkState::Connected && cluster.hasPendingConnections(); }, 5000));
+    QTcpSocket* peer = cluster.nextPendingConnection();
+    QByteArray stream(16 << 20, '\0');
+    for (qsizetype i = 0; i < stream.size(); ++i) stream[i] = static_cast<char>(i % 251);
+    peer->write(stream);
+
+    // Unread, the link holds no more than its bound, and TCP keeps the rest at the sender.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.BytesAvailable() >= TcpLink::ReadBufferBytes; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(link.BytesAvailable(), TcpLink::ReadBufferBytes);
+    EXPECT_GT(peer->bytesToWrite(), 0);
+
+    // Read a share at a time, every byte arrives, in order.
+    QByteArray received;
+    qint64 largest = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (received.size() < stream.size() && waited.elapsed() < 30000) {
+        QCoreApplication::processEvents();
+        largest = std::max(largest, link.BytesAvailable());
+        received += link.GetData(1 << 14);
+    }
+    EXPECT_LE(largest, TcpLink::ReadBufferBytes);
+    EXPECT_TRUE(received == stream);
 }
 
 TEST(TcpLink, ARefusedConnectionIsAnErrorWithItsSocketNumber) {
