@@ -1,5 +1,6 @@
 // Cluster text as the transports frame it: lines out of received pieces (LF, CR LF, a lone CR, the
-// length limit, a prompt), the spot line's columns and the repeat filter over a bounded terminal.
+// length limit, a prompt, a spot after a prompt), the spot line's columns and the repeat filter over a
+// bounded terminal.
 // Input: the received text in pieces separated by 0x1F, as bytes of Windows-1252.
 #include "fuzz/FuzzSupport.h"
 #include "platform/TextFile.h"
@@ -10,14 +11,14 @@ using namespace tylog;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::Begin();
-    QString buffer = FreshReceiveBuffer;
+    LineFramer framer;
     QString terminal;
     qsizetype taken = 0;
     QString received;
     for (const QByteArray& piece : fuzz::Split(data, size, 8)) {
         received += FromAnsi(piece);
-        buffer += FromAnsi(piece);
-        while (const std::optional<QString> line = TakeLine(buffer)) {
+        framer.Append(FromAnsi(piece));
+        while (const std::optional<QString> line = framer.Take()) {
             FUZZ_CHECK(!line->isEmpty() && line->size() <= MaxLineLength + 1);
             taken += line->size();
             if (!RepeatsRecentText(terminal, *line)) {
@@ -36,16 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             FUZZ_CHECK(terminal.size() <= 10000);
         }
+        framer.Compact();
+        framer.Waiting(); // each piece is all there is until the next
         // The buffer holds its leading LF and at most one partial line, within the limit.
+        const QString& buffer = framer.Buffer();
         FUZZ_CHECK(buffer.startsWith('\n'));
         FUZZ_CHECK(buffer.size() <= MaxLineLength + 1);
-        std::optional<QString> prompt;
-        QString copy = buffer;
-        prompt = TakePrompt(copy);
-        if (prompt) FUZZ_CHECK(copy == FreshReceiveBuffer && !BeginsWithDX(*prompt));
+        LineFramer copy = framer;
+        if (const std::optional<QString> prompt = copy.TakePrompt())
+            FUZZ_CHECK(copy.Buffer() == FreshReceiveBuffer && !BeginsWithDX(*prompt));
     }
     // Nothing was made up: the lines and the partial line hold every character received but the
     // line ends that a lone CR gained.
-    FUZZ_CHECK(taken + buffer.size() - 1 >= received.size());
+    FUZZ_CHECK(taken + framer.Buffer().size() - 1 >= received.size());
     return 0;
 }

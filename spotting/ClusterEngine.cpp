@@ -1,9 +1,11 @@
 #include "spotting/ClusterEngine.h"
 #include "core/LoggingWindowLink.h"
 #include "core/ProcessState.h"
+#include "platform/Clock.h"
 #include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
 #include "platform/EngineTimer.h"
+#include "platform/Platform.h"
 #include "platform/PowerLine.h"
 #include "platform/SerialLine.h"
 #include "platform/TcpLink.h"
@@ -63,7 +65,7 @@ char CommandCharacter(const QString& hex) {
 ClusterEngine::ClusterEngine()
     : telnet_(std::make_unique<TcpLink>()), tnc_(std::make_unique<SerialLine>()),
       agw_(std::make_unique<PacketEngineClient>()), timer_(std::make_unique<EngineTimer>("PacketSpotfrm.Timer1")),
-      more_(std::make_unique<EngineTimer>("PacketSpotfrm.more")), receiveBuffer_(FreshReceiveBuffer) {
+      more_(std::make_unique<EngineTimer>("PacketSpotfrm.more")) {
     tnc_->setLineUse(SerialLine::LineUse::Power);
     tnc_->setUser(QStringLiteral("the TNC"));
     timer_->setInterval(ReceiveIntervalMs);
@@ -140,6 +142,11 @@ void ClusterEngine::OpenPort() {
     ENGINE_SCOPE;
     terminal_ = QStringLiteral("** Attempting to Open Port **\r\n\r\n");
     changed();
+    // Every connection starts with an empty buffer: a half line of the last one would swallow the
+    // first line of this one.
+    dropReceived();
+    takenIn_ = 0;
+    cutSaid_ = false;
     if (tnc_->PortOpen()) closeTncPort();
     if (!transportIs("None")) setOpen(true);
     if (transportIs("TNC")) openTncPort();
@@ -163,7 +170,7 @@ void ClusterEngine::ClosePort() {
         agw_->AGWClose();
     }
     timer_->Stop();
-    more_->Stop();
+    dropReceived();
 }
 
 void ClusterEngine::Unload() {
@@ -212,7 +219,7 @@ void ClusterEngine::tick() {
              telnet_->BytesAvailable() == 0) {
         // A cluster's prompt ends without a line end and waits for the operator: shown once the
         // cluster has said nothing for a tick.
-        if (const std::optional<QString> prompt = TakePrompt(receiveBuffer_)) handleLine(*prompt);
+        if (const std::optional<QString> prompt = framer_.TakePrompt()) handleLine(*prompt);
     }
     receivedSinceTick_ = false;
     if (++labelUpdateTimeCounter_ > RedrawTicks) {
@@ -224,7 +231,7 @@ void ClusterEngine::tick() {
 void ClusterEngine::continuePass() {
     ENGINE_SCOPE;
     if (transportIs("AGW Packet Engine")) pollAgwEngine();
-    else framePass();
+    else if (!framePass() && ending_) ClosePort();
 }
 
 void ClusterEngine::receive(const QByteArray& bytes) {
@@ -232,40 +239,68 @@ void ClusterEngine::receive(const QByteArray& bytes) {
     if (!more_->Enabled()) framePass();
 }
 
+bool ClusterEngine::takeShare() {
+    if (received_.isEmpty() && telnet_->BytesAvailable() > 0) received_ = telnet_->GetData(BytesPerPass);
+    if (received_.isEmpty()) return false;
+    const qsizetype n = std::min<qsizetype>(received_.size(), BytesPerPass);
+    framer_.Append(FromAnsi(received_.left(n)));
+    received_.remove(0, n);
+    takenIn_ += n;
+    return true;
+}
+
+bool ClusterEngine::passIsOver(std::int64_t startMicros, int items) const {
+    return items >= ItemsPerPass || platform().clock->SteadyMicros() - startMicros >= PassMicros;
+}
+
 bool ClusterEngine::processReceiveBuffer() {
-    // Received text joins the buffer a share at a time, so no pass copies, converts or moves much.
-    if (received_.size() < BytesPerPass && telnet_->BytesAvailable() > 0)
-        received_ += telnet_->GetData(BytesPerPass - received_.size());
-    if (!received_.isEmpty()) {
-        const qsizetype n = std::min<qsizetype>(received_.size(), BytesPerPass);
-        receiveBuffer_ += FromAnsi(received_.left(n));
-        received_.remove(0, n);
-    }
+    const std::int64_t start = platform().clock->SteadyMicros();
     int n = 0;
-    if (receiveBuffer_.size() > 2) {
-        qsizetype at = 0;
-        for (; n < ItemsPerPass; ++n) {
-            const std::optional<QString> line = TakeLineAt(receiveBuffer_, at);
+    bool over = false;
+    bool shareTaken = false;
+    for (;;) {
+        for (; !(over = passIsOver(start, n)); ++n) {
+            const std::optional<QString> line = framer_.Take();
             if (!line) break;
             handleLine(*line);
+            if (framer_.LastCut() && !cutSaid_) {
+                cutSaid_ = true;
+                qCWarning(lcSpotting) << "a received line of more than" << MaxLineLength << "characters was cut";
+                append(QStringLiteral("\r\n** A line longer than %1 characters was cut **\r\n").arg(MaxLineLength));
+            }
         }
-        // The lines taken leave at once; the buffer begins again with the separator of the last one.
-        if (at > 0) {
-            receiveBuffer_.remove(0, at);
-            receiveBuffer_[0] = '\n';
-        }
+        // The next share of what arrived joins the buffer only once the lines before it are taken,
+        // so the buffer never holds more than one share and a partial line, however short the lines.
+        if (over || shareTaken || !takeShare()) break;
+        shareTaken = true;
     }
-    return n == ItemsPerPass || !received_.isEmpty() || telnet_->BytesAvailable() > 0;
+    framer_.Compact();
+    const bool more = !received_.isEmpty() || telnet_->BytesAvailable() > 0;
+    // Everything that came is taken: a partial line left now waits for the peer (a prompt).
+    if (!over && !more) framer_.Waiting();
+    return over || more;
 }
 
-void ClusterEngine::framePass() {
-    if (processReceiveBuffer()) more_->Start(1);
-}
-
-void ClusterEngine::frameAll() {
+void ClusterEngine::dropReceived() {
     more_->Stop();
-    while (processReceiveBuffer()) {
-    }
+    ending_ = false;
+    received_.clear();
+    framer_.Clear();
+}
+
+bool ClusterEngine::framePass() {
+    const bool more = processReceiveBuffer();
+    if (more) more_->Start(1);
+    return more;
+}
+
+void ClusterEngine::linkEnded() {
+    // What came before the end is still framed, a pass at a time like any burst; then the link is
+    // said to be gone, once.
+    if (ending_) return;
+    more_->Stop();
+    if (framePass()) ending_ = true;
+    else ClosePort();
 }
 
 void ClusterEngine::handleLine(const QString& line) {
@@ -295,18 +330,37 @@ void ClusterEngine::forwardSpot(const SpotFields& fields) {
 // ---- Telnet -------------------------------------------------------------------------------------
 
 void ClusterEngine::connectTelnet() {
+    telnet_->Close();
+    const QString host = SpottingSettings.TelnetHost;
+    long port = 0;
     try {
-        telnet_->Close();
-        const QString host = SpottingSettings.TelnetHost;
-        const long port = PortNumber(SpottingSettings.TelnetPort);
+        port = PortNumber(SpottingSettings.TelnetPort);
+    } catch (const VbError& e) {
+        qCDebug(lcSpotting) << Q_FUNC_INFO << e.Description;
+    }
+    // Nothing to connect to: said at once, rather than "Listening" to no one.
+    if (host.trimmed().isEmpty() || port < 1 || port > 65535) {
+        refuseTelnet();
+        return;
+    }
+    try {
         telnet_->Connect(host, static_cast<int>(port));
         terminal_ = QStringLiteral("Attempting connection to: %1:%2\r\n\r\n").arg(host).arg(port);
         changed();
         timer_->Start(ReceiveIntervalMs);
     } catch (const VbError& e) {
-        // The window stays marked open without a connection until Close Port.
         qCDebug(lcSpotting) << Q_FUNC_INFO << e.Description;
+        refuseTelnet();
     }
+}
+
+void ClusterEngine::refuseTelnet() {
+    Beep();
+    append(QStringLiteral("** Unable to connect: Telnet host or port missing **\r\n\r\n"));
+    MsgBox("Please enter the DX cluster's host name or address in Telnet Host and its port, a number from 1 to "
+           "65535, in Telnet Port, then click Open Port.",
+           vbOKOnly, "Telnet Host and Port Required");
+    ClosePort();
 }
 
 void ClusterEngine::sendTelnetText(const QString& text) {
@@ -337,9 +391,7 @@ void ClusterEngine::telnetError(int number) {
 
 void ClusterEngine::telnetClosed() {
     ENGINE_SCOPE;
-    // What came before the cluster hung up is still framed; then the link is said to be gone, once.
-    frameAll();
-    ClosePort();
+    linkEnded();
 }
 
 // ---- The serial TNC -----------------------------------------------------------------------------
@@ -392,14 +444,14 @@ void ClusterEngine::pollTncInput() {
 
 void ClusterEngine::tncError() {
     ENGINE_SCOPE;
-    // What the TNC sent before it went away is still framed; then the port is said to be closed, once.
+    if (ending_) return;
+    // What the TNC sent before it went away is still framed.
     try {
         received_ += tnc_->Input();
-        frameAll();
     } catch (const VbError& e) {
         qCDebug(lcSpotting) << Q_FUNC_INFO << e.Description;
     }
-    ClosePort();
+    linkEnded();
 }
 
 // ---- The packet engine --------------------------------------------------------------------------
@@ -436,7 +488,8 @@ void ClusterEngine::agwStarted(bool accepted) {
 }
 
 void ClusterEngine::pollAgwEngine() {
-    for (int n = 0; n < ItemsPerPass; ++n) {
+    const std::int64_t start = platform().clock->SteadyMicros();
+    for (int n = 0; !passIsOver(start, n); ++n) {
         QString from, data;
         int kind = 0;
         long length = 0;

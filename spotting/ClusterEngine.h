@@ -6,8 +6,10 @@
 // (SpotSettings.h) and the own call, never a control; the window shows what it reports through the
 // events below.
 #include "platform/Session.h"
+#include "spotting/SpotFraming.h"
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -27,6 +29,9 @@ public:
     // never holds the loop for long.
     static constexpr int ItemsPerPass = 25;
     static constexpr int BytesPerPass = 8192;
+    // A pass also ends once it has run this long: what a spot costs the logging window (its band map,
+    // list and spectrum map) is not the engine's to know.
+    static constexpr std::int64_t PassMicros = 4000;
 
     ClusterEngine();
     ~ClusterEngine(); // as Unload
@@ -39,7 +44,7 @@ public:
     bool ReceiveTimerEnabled() const;
     const QString& AgwConnectedCall() const { return agwConnectedCall_; }
     int LabelUpdateTimeCounter() const { return labelUpdateTimeCounter_; }
-    const QString& ReceiveBuffer() const { return receiveBuffer_; }
+    const QString& ReceiveBuffer() const { return framer_.Buffer(); }
 
     // Raised after the handler that changed them, once each.
     std::function<void()> TerminalChanged;
@@ -71,6 +76,8 @@ public:
     TcpLink& Telnet() { return *telnet_; }
     SerialLine& Tnc() { return *tnc_; }
     PacketEngineClient& PacketEngine() { return *agw_; }
+    // Bytes of the Telnet link or the TNC taken into the receive buffer since Open Port.
+    qint64 BytesTakenIn() const { return takenIn_; }
 
 private:
     bool transportIs(const char* name) const;
@@ -82,14 +89,18 @@ private:
 
     void tick();
     void continuePass();
+    bool passIsOver(std::int64_t startMicros, int items) const;
     void receive(const QByteArray& bytes);
+    bool takeShare();
     bool processReceiveBuffer(); // one pass; true when more is waiting
-    void framePass();            // one pass, the next a millisecond later when more is waiting
-    void frameAll();             // everything received, before the link is said to be gone
+    void dropReceived();
+    bool framePass();            // one pass, the next a millisecond later when more is waiting
+    void linkEnded();            // what came before the end is framed, pass by pass; then Close Port
     void handleLine(const QString& line);
     void forwardSpot(const SpotFields& fields);
 
     void connectTelnet();
+    void refuseTelnet();
     void sendTelnetText(const QString& text);
     void telnetData();
     void telnetError(int number);
@@ -114,7 +125,10 @@ private:
 
     QString terminal_;
     QByteArray received_; // bytes read and not yet in the receive buffer: taken a bounded share a pass
-    QString receiveBuffer_;
+    LineFramer framer_;
+    qint64 takenIn_ = 0;
+    bool cutSaid_ = false; // a line cut at the limit was said on this connection
+    bool ending_ = false;  // the link ended: Close Port once what came before it is framed
     QString agwConnectedCall_;
     int labelUpdateTimeCounter_ = 0;
     bool open_ = false;

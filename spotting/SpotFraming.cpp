@@ -6,57 +6,91 @@ namespace tylog {
 
 // ---- Lines --------------------------------------------------------------------------------------
 
-std::optional<QString> TakeLineAt(const QString& buffer, qsizetype& at) {
-    // The line ends at its LF, or at a CR that no LF follows (a TNC that ends lines with CR alone); a
-    // CR at the very end waits, since its LF may be in the next read.
-    const qsizetype last = std::min<qsizetype>(buffer.size(), at + MaxLineLength + 1);
-    for (qsizetype i = at + 1; i < last; ++i) {
-        const QChar c = buffer[i];
+namespace {
+
+// Text that may still become a spot line once more of it arrives.
+bool MayBeginSpotLine(QStringView partial) {
+    return partial.startsWith(QLatin1String("DX"), Qt::CaseInsensitive) ||
+           QLatin1String("DX").startsWith(partial, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void LineFramer::Append(const QString& text) {
+    if (text.isEmpty()) return;
+    // The LF of a CR LF whose CR ended the text before.
+    const qsizetype from = crEnded_ && text[0] == '\n' ? 1 : 0;
+    crEnded_ = false;
+    buffer_.append(QStringView(text).mid(from));
+}
+
+std::optional<QString> LineFramer::Take() {
+    cut_ = false;
+    const qsizetype size = buffer_.size();
+    if (waitedAt_ > at_ + 1) {
+        // A prompt waited: the text after it decides, once there are two characters to read.
+        const qsizetype after = size - waitedAt_;
+        if (after >= 2 || (after == 1 && buffer_[waitedAt_].toUpper() != 'D')) {
+            const qsizetype end = waitedAt_;
+            waitedAt_ = -1;
+            QString prompt = buffer_.mid(at_ + 1, end - at_ - 1);
+            if (after >= 2 && BeginsWithDX(buffer_.mid(end, 2)) && !MayBeginSpotLine(prompt)) {
+                at_ = end - 1;
+                return prompt;
+            }
+        }
+    }
+    const qsizetype last = std::min<qsizetype>(size, at_ + MaxLineLength + 1);
+    std::optional<QString> line;
+    for (qsizetype i = at_ + 1; i < last && !line; ++i) {
+        const QChar c = buffer_[i];
         if (c == '\n') {
-            QString line = buffer.mid(at + 1, i - at);
-            at = i;
-            return line;
-        }
-        if (c == '\r' && i + 1 < buffer.size() && buffer[i + 1] != '\n') {
-            QString line = buffer.mid(at + 1, i - at) + '\n';
-            at = i;
-            return line;
+            line = buffer_.mid(at_ + 1, i - at_);
+            at_ = i;
+        } else if (c == '\r' && (i + 1 == size || buffer_[i + 1] != '\n')) {
+            line = buffer_.mid(at_ + 1, i - at_) + '\n';
+            at_ = i;
+            crEnded_ = i + 1 == size;
         }
     }
-    if (buffer.size() - at - 1 < MaxLineLength) return std::nullopt;
-    // A line without its end within the limit: the limit ends it, and the rest starts a new one.
-    QString line = buffer.mid(at + 1, MaxLineLength);
-    at += MaxLineLength;
+    if (!line) {
+        if (size - at_ - 1 < MaxLineLength) return std::nullopt;
+        // A line without its end within the limit: the limit ends it, and the rest starts a new one.
+        line = buffer_.mid(at_ + 1, MaxLineLength);
+        at_ += MaxLineLength;
+        cut_ = true;
+    }
+    if (waitedAt_ >= 0 && waitedAt_ <= at_ + 1) waitedAt_ = -1;
     return line;
 }
 
-std::optional<QString> TakeLine(QString& buffer) {
-    qsizetype first = buffer.indexOf('\n');
-    if (first < 0) {
-        // No LF at all (a buffer that lost its leading one): a line only once it reaches the limit.
-        if (buffer.size() < MaxLineLength) return std::nullopt;
-        buffer.prepend('\n');
-        first = 0;
-    }
-    if (first > 0) buffer.remove(0, first);
-    qsizetype at = 0;
-    std::optional<QString> line = TakeLineAt(buffer, at);
-    if (line && at > 0) {
-        buffer.remove(0, at);
-        buffer[0] = '\n';
-    }
-    return line;
+void LineFramer::Waiting() {
+    if (waitedAt_ < 0 && buffer_.size() > at_ + 1) waitedAt_ = buffer_.size();
 }
 
-std::optional<QString> TakePrompt(QString& buffer) {
-    const qsizetype first = buffer.indexOf('\n');
-    if (first < 0 || buffer.indexOf('\n', first + 1) >= 0) return std::nullopt;
-    const QString partial = buffer.mid(first + 1);
-    if (partial.isEmpty()) return std::nullopt;
-    if (BeginsWithDX(partial) || QStringLiteral("DX").startsWith(partial, Qt::CaseInsensitive))
+std::optional<QString> LineFramer::TakePrompt() {
+    Compact();
+    const QString partial = buffer_.mid(1);
+    if (partial.isEmpty() || partial.contains('\n') || partial.contains('\r') || MayBeginSpotLine(partial))
         return std::nullopt;
-    buffer = FreshReceiveBuffer;
+    Clear();
     return partial;
+}
+
+void LineFramer::Compact() {
+    if (at_ == 0) return;
+    buffer_.remove(0, at_);
+    buffer_[0] = '\n';
+    if (waitedAt_ >= 0) waitedAt_ -= at_;
+    at_ = 0;
+}
+
+void LineFramer::Clear() {
+    buffer_ = FreshReceiveBuffer;
+    at_ = 0;
+    waitedAt_ = -1;
+    crEnded_ = false;
+    cut_ = false;
 }
 
 // ---- The spot line ------------------------------------------------------------------------------

@@ -16,21 +16,41 @@ inline const QString FreshReceiveBuffer = QStringLiteral("\n");
 // A line is at most this long: text that brings no LF is cut here, so the buffer stays bounded.
 inline constexpr qsizetype MaxLineLength = 4096;
 
-// Takes the next complete line off the front of the buffer: the text after the buffer's leading LF up
-// to and including the next LF (a CR before it stays in the line); the buffer then begins with that
-// LF. A CR that no LF follows ends a line too, which then ends CR LF. Text that reached MaxLineLength
-// without an end is a line too. Nothing while the line is still partial. Whatever stands in front of
-// the buffer's first LF is dropped.
-std::optional<QString> TakeLine(QString& buffer);
-// The same without moving the buffer: `at` is where the separator before the next line stands (the
-// leading LF at first) and moves on past each line taken, so a burst of lines costs one move of the
-// buffer, not one per line.
-std::optional<QString> TakeLineAt(const QString& buffer, qsizetype& at);
+// Received text cut into lines, as every transport takes it. A line is the text after the buffer's
+// leading LF up to and including the next LF (a CR before it stays in the line), or up to a CR that no
+// LF follows, which then ends CR LF: a CR at the end of what arrived ends its line at once, and an LF
+// that opens the next text belongs to that line. Text that reached MaxLineLength without an end is a
+// line too. A partial line that waited while the peer had nothing more to send (a prompt, which no
+// line end follows) ends where it stood when the next text begins a spot line ("DX" in any case), so
+// the spot is not glued to it; text that may still become a spot line ("D", "DX...") never waits so.
+class LineFramer {
+public:
+    // Text as it arrived.
+    void Append(const QString& text);
+    // The next whole line; nothing while only a partial line is left.
+    std::optional<QString> Take();
+    // Whether the line Take gave last was cut at MaxLineLength.
+    bool LastCut() const { return cut_; }
+    // Everything received so far is in and Take has nothing more: the partial line, if any, waits.
+    void Waiting();
+    // The partial line as a line of its own when it is no start of a spot line (a login prompt); the
+    // buffer is fresh again.
+    std::optional<QString> TakePrompt();
+    // The lines taken leave the buffer, which begins again with the separator of the last one; once a
+    // pass, so a burst of lines costs one move of the buffer, not one per line.
+    void Compact();
+    // A fresh buffer, as every connection starts.
+    void Clear();
+    // The leading LF, the lines not taken yet and the partial line (after Compact).
+    const QString& Buffer() const { return buffer_; }
 
-// A partial line that waits for its LF while the peer says nothing (a login prompt) as a line of its
-// own; nothing when the buffer holds no partial line or when the partial text may still become a spot
-// line ("D", "DX..." in any case), which must wait for its end.
-std::optional<QString> TakePrompt(QString& buffer);
+private:
+    QString buffer_ = FreshReceiveBuffer;
+    qsizetype at_ = 0;        // where the separator before the next line stands
+    qsizetype waitedAt_ = -1; // where the partial line ended when it began to wait
+    bool crEnded_ = false;    // the last line ended at a CR at the very end of the buffer
+    bool cut_ = false;
+};
 
 // ---- The spot line ------------------------------------------------------------------------------
 

@@ -34,6 +34,21 @@ QString Handed(const QByteArray& spotLine) {
 
 void Tick(int ticks = 1) { Fakes().clock.Advance(ClusterEngine::ReceiveIntervalMs * ticks); }
 
+// The TNC on serial port 3: 9600,N,8,1, RTS handshaking, its power from DTR.
+void UseTnc(PtyPeer& tnc) {
+    tnc.MapAsSerial(3);
+    SpotSettings& s = SpottingSettings;
+    s.Transport = "TNC";
+    s.TncCommPort = 3;
+    s.TncBaud = "9600 ";
+    s.TncParity = "N";
+    s.TncDataBits = "8";
+    s.TncStopBits = "1";
+    s.TncHandshake = 3;
+    s.TncPowerLine = "d";
+    s.TncHex = "03";
+}
+
 class ClusterEngineTest : public ::testing::Test {
 protected:
     void SetUp() override { SpottingSettings = SpotSettings{}; }
@@ -135,6 +150,27 @@ TEST_F(TelnetTest, BadInputNeverReachesTheBandMapAsACallOrFrequency) {
     ASSERT_TRUE(HandedOn(1));
     EXPECT_EQ(window.Of("BandMapSpots"), QStringList{Handed(kSpot1)});
     EXPECT_LE(engine.ReceiveBuffer().size(), MaxLineLength + 1);
+    EXPECT_EQ(CountIn(QStringLiteral("** A line longer than %1 characters was cut **").arg(MaxLineLength)), 1);
+}
+
+TEST_F(TelnetTest, AStreamOfShortLinesOrNoLineEndsKeepsTheBufferBounded) {
+    Connect();
+    // Each pass takes in one share only once the lines before it are taken.
+    const qsizetype bound = ClusterEngine::BytesPerPass + MaxLineLength + 1;
+    for (const QByteArray& unit : {QByteArray("a\r\n"), QByteArray("x")}) {
+        const QByteArray stream = unit.repeated(60000 / unit.size());
+        const qint64 before = engine.BytesTakenIn();
+        cluster.Send(stream);
+        qsizetype largest = 0;
+        ASSERT_TRUE(PumpUntil([&] {
+            for (int pass = 0; pass < 100; ++pass) {
+                Fakes().clock.Advance(1);
+                largest = std::max(largest, engine.ReceiveBuffer().size());
+            }
+            return engine.BytesTakenIn() - before == stream.size();
+        }));
+        EXPECT_LE(largest, bound) << unit.toStdString();
+    }
 }
 
 TEST_F(TelnetTest, AClusterThatClosesOrResetsIsSaidOnce) {
@@ -164,6 +200,25 @@ TEST_F(TelnetTest, AClusterThatClosesOrResetsIsSaidOnce) {
     }
 }
 
+TEST_F(TelnetTest, ABurstBeforeTheClusterHangsUpIsHandedOnInBoundedPassesThenTheCloseIsSaid) {
+    Connect();
+    QList<QByteArray> lines;
+    for (int i = 0; i < 4 * ClusterEngine::ItemsPerPass; ++i)
+        lines << QStringLiteral("DX de W3LPL:     %1  K%2ABC").arg(14000.0 + i, 7, 'f', 1).arg(i).toLatin1();
+    cluster.SendLines(lines);
+    cluster.CloseClient();
+    // The hang-up is heard without the clock moving: no more than a pass for the data and one for the
+    // close have run, and the window is still open.
+    ASSERT_TRUE(PumpUntil([&] { return engine.Telnet().State() == TcpLink::LinkState::Closed; }));
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_LE(window.Of("BandMapSpots").size(), 2 * ClusterEngine::ItemsPerPass);
+    EXPECT_TRUE(engine.IsOpen());
+    for (int i = 0; i < 10; ++i) Fakes().clock.Advance(1);
+    EXPECT_EQ(window.Of("BandMapSpots").size(), lines.size());
+    EXPECT_FALSE(engine.IsOpen());
+    EXPECT_EQ(CountIn("** Port Closed **"), 1);
+}
+
 TEST_F(TelnetTest, AHostThatNeverAnswersEndsWithTheTimeoutsMessage) {
     SilentHost host;
     Use("Telnet");
@@ -176,15 +231,32 @@ TEST_F(TelnetTest, AHostThatNeverAnswersEndsWithTheTimeoutsMessage) {
     ASSERT_TRUE(PumpUntil([&] { return !engine.IsOpen(); }));
     EXPECT_TRUE(engine.Terminal().endsWith("try again.\r\n\r\nERROR: Socket has been shut down.\r\n\r\n** Port Closed **"));
     EXPECT_EQ(Fakes().dialogs.beeps, 1);
-
-    // A port that is no number: marked open, nothing tried, until Close Port.
-    SpottingSettings.TelnetPort = "telnet";
-    engine.OpenPort();
-    EXPECT_TRUE(engine.IsOpen());
-    EXPECT_EQ(engine.Telnet().State(), TcpLink::LinkState::Closed);
-    engine.ClosePort();
     engine.ClosePort(); // closed already: says nothing
     EXPECT_EQ(CountIn("** Port Closed **"), 1);
+}
+
+TEST_F(TelnetTest, NoHostOrNoPortIsRefusedAtOnce) {
+    struct Case {
+        const char* host;
+        const char* port;
+    };
+    const Case cases[] = {{"", "7300"},         {"   ", "7300"},        {"127.0.0.1", ""},
+                          {"127.0.0.1", "telnet"}, {"127.0.0.1", "0"}, {"127.0.0.1", "70000"}};
+    Use("Telnet");
+    for (const Case& c : cases) {
+        SpottingSettings.TelnetHost = c.host;
+        SpottingSettings.TelnetPort = c.port;
+        Fakes().dialogs.AnswerMsgBox(vbOK);
+        const qsizetype dialogs = Fakes().dialogs.shown.size();
+        engine.OpenPort();
+        ASSERT_EQ(Fakes().dialogs.shown.size(), dialogs + 1) << c.host << ":" << c.port;
+        EXPECT_EQ(Fakes().dialogs.shown.last().title, "Telnet Host and Port Required");
+        EXPECT_EQ(engine.Terminal(), "** Attempting to Open Port **\r\n\r\n** Unable to connect: Telnet host or port "
+                                     "missing **\r\n\r\n\r\n\r\n** Port Closed **");
+        EXPECT_FALSE(engine.IsOpen()); // not "Listening"
+        EXPECT_FALSE(engine.ReceiveTimerEnabled());
+        EXPECT_EQ(engine.Telnet().State(), TcpLink::LinkState::Closed);
+    }
 }
 
 TEST_F(TelnetTest, TheBandMapIsRedrawnAfter361TicksWithoutASpot) {
@@ -205,23 +277,107 @@ TEST_F(TelnetTest, TheBandMapIsRedrawnAfter361TicksWithoutASpot) {
     EXPECT_EQ(window.Of("DisplayBandMapLabels").size(), 2);
 }
 
+// ---- Any transport -------------------------------------------------------------------------------
+
+// The cluster over Telnet (a new cluster each connection) and the TNC; each piece is one read of the
+// engine, the next sent once it was taken in.
+class FramingTest : public ClusterEngineTest {
+protected:
+    enum class Peer { Telnet, Tnc };
+    void Open(Peer peer) {
+        if (peer == Peer::Tnc) {
+            UseTnc(tnc);
+            engine.OpenPort();
+            return;
+        }
+        cluster = std::make_unique<LineServer>();
+        Use("Telnet");
+        SpottingSettings.TelnetHost = "127.0.0.1";
+        SpottingSettings.TelnetPort = QString::number(cluster->Port());
+        engine.OpenPort();
+        ASSERT_TRUE(cluster->WaitForClient());
+        ASSERT_TRUE(PumpUntil([&] { return engine.Telnet().State() == TcpLink::LinkState::Connected; }));
+    }
+    void Deliver(Peer peer, const QByteArray& piece) {
+        const qint64 before = engine.BytesTakenIn();
+        if (peer == Peer::Tnc) {
+            tnc.Send(piece);
+            Tick();
+        } else {
+            cluster->Send(piece);
+        }
+        ASSERT_TRUE(Passes([&] { return engine.BytesTakenIn() - before == piece.size(); }));
+    }
+    std::unique_ptr<LineServer> cluster;
+    PtyPeer tnc;
+};
+
+TEST_F(FramingTest, ASpotIsHandedOnOnceWhereverTheReadsSplitIt) {
+    struct Case {
+        QList<QByteArray> pieces;
+        QList<QByteArray> spots;
+        QByteArray shown; // how the terminal ends
+    };
+    const QByteArray prompt = "N0CALL de W3LPL-2 14-Mar-2026 1200Z dxspider >";
+    const Case cases[] = {
+        // A prompt without a line end, then spots in a read of their own.
+        {{prompt, kSpot1 + "\r\n" + kSpot2 + "\r\n"}, {kSpot1, kSpot2}, prompt + kSpot1 + "\r\n" + kSpot2 + "\r\n"},
+        {{"login: ", "D", kSpot1.mid(1) + "\r\n"}, {kSpot1}, "login: " + kSpot1 + "\r\n"},
+        {{kSpot1.left(30), kSpot1.mid(30) + "\r\n"}, {kSpot1}, kSpot1 + "\r\n"},
+        // A CR at the end of a read ends its line at once; the LF that may follow is that line's.
+        {{kSpot1 + "\r"}, {kSpot1}, kSpot1 + "\r\n"},
+        {{kSpot1 + "\r", "\n" + kSpot2 + "\r\n"}, {kSpot1, kSpot2}, kSpot1 + "\r\n" + kSpot2 + "\r\n"},
+    };
+    for (Peer peer : {Peer::Telnet, Peer::Tnc}) {
+        for (const Case& c : cases) {
+            window.calls.clear();
+            Open(peer);
+            for (const QByteArray& piece : c.pieces) Deliver(peer, piece);
+            QStringList handed;
+            for (const QByteArray& spot : c.spots) handed << Handed(spot);
+            const std::string name = (peer == Peer::Tnc ? "TNC " : "Telnet ") + c.pieces.join('|').toStdString();
+            EXPECT_EQ(window.Of("BandMapSpots"), handed) << name;
+            EXPECT_TRUE(engine.Terminal().endsWith(QString::fromLatin1(c.shown))) << name;
+            engine.ClosePort();
+        }
+    }
+}
+
+TEST_F(FramingTest, EveryConnectionStartsWithAnEmptyBuffer) {
+    // A link that ended in the middle of a spot line, then a new connection: its first line and spot
+    // are its own, and nothing of the old half line is handed on.
+    enum class End { ClosePort, PeerHangsUp };
+    struct Case {
+        Peer peer;
+        End end;
+    };
+    const Case cases[] = {{Peer::Telnet, End::ClosePort}, {Peer::Telnet, End::PeerHangsUp}, {Peer::Tnc, End::ClosePort}};
+    for (const Case& c : cases) {
+        window.calls.clear();
+        Open(c.peer);
+        Deliver(c.peer, kSpot3 + "\r\n" + kSpot1.left(40));
+        if (c.end == End::ClosePort) {
+            engine.ClosePort();
+        } else {
+            cluster->CloseClient();
+            ASSERT_TRUE(PumpUntil([&] { return !engine.IsOpen(); }));
+        }
+        EXPECT_EQ(engine.ReceiveBuffer(), FreshReceiveBuffer);
+        Open(c.peer);
+        Deliver(c.peer, "Welcome\r\n" + kSpot2 + "\r\n");
+        EXPECT_EQ(window.Of("BandMapSpots"), QStringList({Handed(kSpot3), Handed(kSpot2)}));
+        EXPECT_TRUE(engine.Terminal().endsWith("\r\n\r\nWelcome\r\n" + kSpot2 + "\r\n"));
+        engine.ClosePort();
+    }
+}
+
 // ---- The serial TNC -----------------------------------------------------------------------------
 
 class TncTest : public ClusterEngineTest {
 protected:
     void SetUp() override {
         ClusterEngineTest::SetUp();
-        tnc.MapAsSerial(3);
-        Use("TNC");
-        SpotSettings& s = SpottingSettings;
-        s.TncCommPort = 3;
-        s.TncBaud = "9600 ";
-        s.TncParity = "N";
-        s.TncDataBits = "8";
-        s.TncStopBits = "1";
-        s.TncHandshake = 3;
-        s.TncPowerLine = "d";
-        s.TncHex = "03";
+        UseTnc(tnc);
     }
     QList<RecordingKeyLines::Change> Line(RecordingKeyLines::Signal signal) {
         return Fakes().keyLines.Of("COM3", signal);
@@ -500,6 +656,20 @@ TEST_F(PacketEngineTest, ShortAndHostileFramesNeverReadOutsideAndAnEngineOutOfSt
     ASSERT_TRUE(PumpUntil([&] { return !engine.IsOpen(); }));
     EXPECT_EQ(CountIn("** Port Closed **"), 1);
     EXPECT_TRUE(Fakes().dialogs.shown.isEmpty());
+}
+
+TEST_F(PacketEngineTest, AHalfFrameEndsWithItsConnection) {
+    Register();
+    PacketFrame spot;
+    spot.kind = 'U';
+    spot.callFrom = "W3LPL";
+    spot.data = " 1:Fm W3LPL To DX <UI >\r" + kSpot1 + "\r";
+    Receive([&] { agw.SendRaw(EncodePacketFrame(spot).left(50)); });
+    engine.ClosePort();
+    Register();
+    spot.data = " 1:Fm W3LPL To DX <UI >\r" + kSpot2 + "\r";
+    Receive([&] { agw.SendRaw(EncodePacketFrame(spot)); });
+    EXPECT_EQ(window.Of("BandMapSpots"), QStringList{Handed(kSpot2)});
 }
 
 TEST_F(PacketEngineTest, AnEngineThatGoesAwayIsSaidOnce) {

@@ -15,49 +15,68 @@ using namespace tylog;
 
 namespace {
 
-// Everything TakeLine gives for the buffer, and what stays.
-QStringList Lines(QString& buffer) {
+// Every line the framer gives for the pieces, each piece all that came until the next one.
+QStringList Lines(LineFramer& framer, const QStringList& pieces) {
     QStringList lines;
-    while (const std::optional<QString> line = TakeLine(buffer)) lines << *line;
+    for (const QString& piece : pieces) {
+        framer.Append(piece);
+        while (const std::optional<QString> line = framer.Take()) lines << *line;
+        framer.Compact();
+        framer.Waiting();
+    }
     return lines;
 }
 
-TEST(SpotFraming, LinesEndAtTheirLineFeedAndPartialTextWaits) {
+TEST(SpotFraming, LinesEndAtTheirLineEndWhereverThePiecesSplitThem) {
     struct Case {
-        const char* received;
+        QStringList pieces;
         QStringList lines;
         const char* left;
     };
+    const QString spot = "DX de K1ABC:      7002.1  JA1XYZ\r\n";
     const Case cases[] = {
-        // The first text after loading is a line of its own; a CR stays in its line.
-        {"login: Q7BZW\r\nDX de K1ABC:", {"login: Q7BZW\r\n"}, "\nDX de K1ABC:"},
-        {"no line end yet", {}, "\nno line end yet"},
-        {"one\r\ntwo\r\nthree", {"one\r\n", "two\r\n"}, "\nthree"},
-        {"\r\n\n", {"\r\n", "\n"}, "\n"},
-        // A CR alone ends a line as CR LF would; at the end of what came, it waits for a possible LF.
-        {"cr only\rnext line\r", {"cr only\r\n"}, "\nnext line\r"},
-        {"a\r\rb\n", {"a\r\n", "\r\n", "b\n"}, "\n"},
+        // The first text after a fresh start is a line of its own; a CR stays in its line.
+        {{"login: Q7BZW\r\nDX de K1ABC:"}, {"login: Q7BZW\r\n"}, "\nDX de K1ABC:"},
+        {{"no line end yet"}, {}, "\nno line end yet"},
+        {{"one\r\ntwo\r\nthree"}, {"one\r\n", "two\r\n"}, "\nthree"},
+        {{"\r\n\n"}, {"\r\n", "\n"}, "\n"},
+        {{spot.left(20), spot.mid(20)}, {spot}, "\n"},
+        // A CR alone ends a line as CR LF would, also at the end of a piece: an LF opening the next
+        // piece is that line's.
+        {{"cr only\rnext line\r", "\n" + spot}, {"cr only\r\n", "next line\r\n", spot}, "\n"},
+        {{"a\r\rb\n"}, {"a\r\n", "\r\n", "b\n"}, "\n"},
+        {{"a\r", "\r\n"}, {"a\r\n", "\r\n"}, "\n"},
+        // A prompt that waited for the next piece ends where that piece begins a spot line.
+        {{"N0CALL de W3LPL-2 14-Mar-2026 1200Z dxspider >", spot + spot},
+         {"N0CALL de W3LPL-2 14-Mar-2026 1200Z dxspider >", spot, spot}, "\n"},
+        {{"login: ", "d", "x" + spot.mid(2)}, {"login: ", "dx" + spot.mid(2)}, "\n"},
+        // Not when the next piece goes on with the prompt's line or ends it, nor within one piece, nor
+        // when what waited may itself begin a spot line.
+        {{"login: ", "Q7BZW\r\n"}, {"login: Q7BZW\r\n"}, "\n"},
+        {{"Your call:", "\r\n" + spot}, {"Your call:\r\n", spot}, "\n"},
+        {{"login: " + spot}, {"login: " + spot}, "\n"},
+        {{"DX de W3LPL: ", spot}, {"DX de W3LPL: " + spot}, "\n"},
+        {{"D", spot}, {"D" + spot}, "\n"},
     };
     for (const Case& c : cases) {
-        QString buffer = FreshReceiveBuffer + c.received;
-        EXPECT_EQ(Lines(buffer), c.lines) << c.received;
-        EXPECT_EQ(buffer, c.left) << c.received;
+        LineFramer framer;
+        EXPECT_EQ(Lines(framer, c.pieces), c.lines) << c.pieces.join('|').toStdString();
+        EXPECT_EQ(framer.Buffer(), c.left) << c.pieces.join('|').toStdString();
     }
 }
 
-TEST(SpotFraming, TextWithoutALineFeedIsCutAtTheLimit) {
-    QString buffer = FreshReceiveBuffer + QString(MaxLineLength - 1, 'A');
-    EXPECT_EQ(Lines(buffer), QStringList());
-    buffer += "BC\n";
-    const QStringList lines = Lines(buffer);
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[0], QString(MaxLineLength - 1, 'A') + 'B');
-    EXPECT_EQ(lines[1], "C\n");
-    // A line whose LF comes past the limit is cut too, and so is a buffer that lost its leading LF.
-    buffer = FreshReceiveBuffer + QString(MaxLineLength + 10, 'x') + '\n';
-    EXPECT_EQ(Lines(buffer).first().size(), MaxLineLength);
-    buffer = QString(MaxLineLength, 'y');
-    EXPECT_EQ(Lines(buffer), QStringList{QString(MaxLineLength, 'y')});
+TEST(SpotFraming, TextWithoutALineEndIsCutAtTheLimit) {
+    LineFramer framer;
+    EXPECT_EQ(Lines(framer, {QString(MaxLineLength - 1, 'A')}), QStringList());
+    framer.Append("BC\n");
+    EXPECT_EQ(framer.Take(), QString(MaxLineLength - 1, 'A') + 'B');
+    EXPECT_TRUE(framer.LastCut());
+    EXPECT_EQ(framer.Take(), "C\n");
+    EXPECT_FALSE(framer.LastCut());
+    // A line whose LF comes past the limit is cut too.
+    EXPECT_EQ(Lines(framer, {QString(MaxLineLength + 10, 'x') + '\n'}).first().size(), MaxLineLength);
+    framer.Clear();
+    EXPECT_EQ(framer.Buffer(), FreshReceiveBuffer);
 }
 
 TEST(SpotFraming, APromptIsALineButTheStartOfASpotWaits) {
@@ -68,13 +87,15 @@ TEST(SpotFraming, APromptIsALineButTheStartOfASpotWaits) {
     const Case cases[] = {{"login: ", true}, {"Please enter your call: ", true}, {"D", false},
                           {"dx", false},     {"DX de K1AB", false},              {"", false}};
     for (const Case& c : cases) {
-        QString buffer = FreshReceiveBuffer + c.partial;
-        const std::optional<QString> prompt = TakePrompt(buffer);
+        LineFramer framer;
+        Lines(framer, {c.partial});
+        const std::optional<QString> prompt = framer.TakePrompt();
         EXPECT_EQ(prompt.has_value(), c.prompt) << c.partial;
-        EXPECT_EQ(buffer, c.prompt ? FreshReceiveBuffer : FreshReceiveBuffer + c.partial) << c.partial;
+        EXPECT_EQ(framer.Buffer(), c.prompt ? FreshReceiveBuffer : FreshReceiveBuffer + c.partial) << c.partial;
     }
-    QString complete = "\nwhole line\n";
-    EXPECT_FALSE(TakePrompt(complete).has_value()); // lines are TakeLine's
+    LineFramer complete;
+    complete.Append("whole line\n");
+    EXPECT_FALSE(complete.TakePrompt().has_value()); // lines are Take's
 }
 
 TEST(SpotFraming, ASpotLineGivesItsColumns) {
