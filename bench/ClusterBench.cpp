@@ -1,7 +1,10 @@
 // 10,000 distinct spot lines into the out-of-state window's band map through the cluster engine, as
 // fast as the peer can send them: over loopback Telnet (every line in one write) and through the fake
-// packet engine (every line its own monitored frame). Every spot must be handed on exactly once; the
-// event-loop delay probe beside it says how long any pass held the loop (goal: none over 20 ms).
+// packet engine (every line its own monitored frame). Then a burst of 2,000 into the logging window as
+// the program runs it: the spotting window and its engine, the installed spotting link, the window's
+// band map or spot list shown, and the spectrum map over it. Every spot must be handed on exactly
+// once; the event-loop delay probe beside it says how long any pass held the loop (goal: none over
+// 20 ms).
 #include "bench/EventLoopProbe.h"
 #include "bench/SpotBurst.h"
 #include "core/LoggingWindowLink.h"
@@ -11,7 +14,10 @@
 #include "spotting/ClusterEngine.h"
 #include "spotting/PacketEngineClient.h"
 #include "spotting/PacketFrame.h"
+#include "spotting/PacketSpotfrm.h"
+#include "spotting/SpectrumMap.h"
 #include "spotting/SpotSettings.h"
+#include "spotting/SpottingWindowsLink.h"
 #include "tests/support/FakePacketEngine.h"
 
 #include <QElapsedTimer>
@@ -29,6 +35,12 @@ namespace {
 
 constexpr int kLines = 10000;
 
+// A spot as a cluster sends it, in its columns.
+QByteArray ClusterLine(const QString& call, const QString& khz, int i) {
+    const QString line = QString("DX de W3LPL:     %1  %2").arg(khz, 7).arg(call, -13) + "CW up 2";
+    return (line.leftJustified(70) + QString("%1Z FN20").arg(1400 + i % 60)).toLatin1();
+}
+
 // Distinct spots over the whole 20 m band, in cluster columns.
 QList<QByteArray> SpotLines() {
     static const char* const heads[] = {"DL", "JA", "VK", "ZS", "PY", "K", "W", "G", "EA", "UA", "LU", "VE"};
@@ -36,8 +48,7 @@ QList<QByteArray> SpotLines() {
     for (int i = 0; i < kLines; ++i) {
         const QString call = QString("%1%2%3%4").arg(heads[i % 12]).arg(i % 10).arg(QChar('A' + i / 10 % 26)).arg(i / 260);
         const QString khz = QString::number(14000 + 1 + (i * 37) % 340) + "." + QString::number(i % 10);
-        QString line = QString("DX de W3LPL:     %1  %2").arg(khz, 7).arg(call, -13) + "CW up 2";
-        lines << (line.leftJustified(70) + QString("%1Z FN20").arg(1400 + i % 60)).toLatin1();
+        lines << ClusterLine(call, khz, i);
     }
     return lines;
 }
@@ -170,6 +181,100 @@ void SpotsThroughTheEngine(benchmark::State& state) {
     state.SetLabel(transport == Transport::Telnet ? "loopback Telnet" : "fake packet engine");
 }
 BENCHMARK(SpotsThroughTheEngine)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+constexpr int kBurst = 2000;
+
+// The peer's side of a loopback Telnet cluster that sends `bytes` in one write to whoever connects.
+quint16 ListenAndSend(PeerThread& peer, std::unique_ptr<QTcpServer>& cluster, const QByteArray& bytes) {
+    quint16 port = 0;
+    peer.Run([&] {
+        cluster = std::make_unique<QTcpServer>();
+        cluster->listen(QHostAddress::LocalHost, 0);
+        port = cluster->serverPort();
+        QTcpServer* server = cluster.get();
+        QObject::connect(server, &QTcpServer::newConnection, server,
+                         [server, &bytes] { server->nextPendingConnection()->write(bytes); });
+    });
+    return port;
+}
+
+// 2,000 spots in one write over loopback Telnet into the out-of-state window as the program runs it:
+// the spotting window loaded and hidden (as after Done) with its engine, the installed spotting link,
+// the window's DX list filled and its band map (arg 0) or the list (arg 1) shown, and the spectrum map
+// shown over it. Each burst sends calls no earlier one sent.
+void SpotBurstIntoTheLoggingWindow(benchmark::State& state) {
+    const bool list = state.range(0) == 1;
+    static SystemClock machineClock;
+    platform().clock = &machineClock;
+    Station.OwnCall = "Q7BZW";
+    SpottingLink& benchLink = spottingLink();
+    Link<SpottingLink>::install(&InstalledSpottingLink());
+    PacketSpotfrmWindow& spotting = PacketSpotfrm(); // loaded hidden, with no settings file: nothing opens
+    SpottingSettings = SpotSettings{};
+    SpottingSettings.Transport = "Telnet";
+    SpottingSettings.TelnetHost = "127.0.0.1";
+    SpottingSettings.OptList = list;
+    LoggingWindow& window = Outfrm();
+    window.Show();
+    Form1().PacketResize();
+    SpectrumMapWindow& map = SpectrumMap();
+    map.Show();
+    LetTheWindowRepaint();
+
+    std::vector<Spot> spots;
+    for (const std::vector<Spot>& burst : SpotBursts(kBurst / kSpotBurst * state.max_iterations + 1))
+        spots.insert(spots.end(), burst.begin(), burst.end());
+    // The windows have drawn a spot before, as in a running contest.
+    Form1().BandMapSpots(spots[0].call, spots[0].khz, spots[0].record);
+    LetTheWindowRepaint();
+    size_t next = 1;
+    int missing = 0, twice = 0;
+    double seconds = 0;
+    EventLoopProbe probe;
+    for (auto _ : state) {
+        QList<QByteArray> lines;
+        QStringList calls;
+        for (int i = 0; i < kBurst; ++i, ++next) {
+            calls << spots[next].call.toString();
+            lines << ClusterLine(calls.back(), spots[next].khz.toString(), i);
+        }
+        const QByteArray bytes = lines.join("\r\n") + "\r\n";
+        LoggingWindowLink& windowLink = loggingWindow();
+        CountingWindow counting(windowLink);
+        Link<LoggingWindowLink>::install(&counting);
+        PeerThread peer;
+        std::unique_ptr<QTcpServer> cluster;
+        SpottingSettings.TelnetPort = QString::number(ListenAndSend(peer, cluster, bytes));
+        QElapsedTimer clock;
+        probe.Start();
+        clock.start();
+        spotting.Command1_Click(); // Open Port
+        QElapsedTimer limit;
+        limit.start();
+        while (counting.total < kBurst && limit.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        LetTheWindowRepaint();
+        seconds += clock.elapsed() / 1000.0;
+        probe.Stop();
+        spotting.Command2_Click(); // Close Port
+        peer.Run([&] { cluster.reset(); });
+        for (const QString& call : calls) {
+            const int n = counting.handed.value(call);
+            missing += n == 0;
+            twice += n > 1;
+        }
+        Link<LoggingWindowLink>::install(&windowLink);
+    }
+    state.counters["spots"] = kBurst;
+    state.counters["missing"] = missing;
+    state.counters["twice"] = twice;
+    state.counters["spots_per_s"] = kBurst * static_cast<double>(state.iterations()) / seconds;
+    probe.Report(state, 0, 20000);
+    state.SetLabel(list ? "spot list and spectrum map" : "band map and spectrum map");
+    vb::Unload(map);
+    Link<SpottingLink>::install(&benchLink);
+}
+BENCHMARK(SpotBurstIntoTheLoggingWindow)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -57,8 +57,9 @@ void addSpotRow(vb::ListView& list, const QStringList& row) {
         list.setColumnAlignment(1, 1); // the frequency to the right
         list.setColumnAlignment(3, 2); // the status centred
     }
-    while (list.ItemCount() >= kMaxSpotRows) list.RemoveItem(list.ItemCount() - 1);
-    list.InsertItem(0, row);
+    // The new row and the oldest one it pushes out are one change: the view lays its rows out once, or
+    // not at all when it is full (a burst of spots puts in a row each).
+    list.PushItem(row, kMaxSpotRows);
 }
 
 void showBandMap(LoggingWindow& w, bool show) {

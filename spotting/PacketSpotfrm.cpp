@@ -153,8 +153,9 @@ bool PacketSpotfrmWindow::transportIs(const char* name) const {
 void PacketSpotfrmWindow::showTerminal() {
     const QString& text = engine_->Terminal();
     if (txtUnProcessed.Text() != text) txtUnProcessed.setText(text);
-    // The view follows the newest text.
-    if (text.size() > 2) txtUnProcessed.setSelStart(static_cast<int>(text.size()) - 1);
+    // The view follows the newest text; a hidden window's is put there when it shows (Form_Activate),
+    // since placing the caret lays the whole text out.
+    if (text.size() > 2 && Visible()) txtUnProcessed.setSelStart(static_cast<int>(text.size()) - 1);
 }
 
 // ---- Load, activation, unload -------------------------------------------------------------------
