@@ -107,8 +107,9 @@ TEST_F(TelnetTest, EverySpotOfASegmentAndASplitSpotAreHandedOnOnce) {
     EXPECT_TRUE(engine.Terminal().contains("To ALL de W1AW: contest this weekend\r\n" + kSpot2 + "\r\n"));
 
     // The same spot again, in other letters, is a repeat: neither shown nor handed on.
-    cluster.SendLines({kSpot1.toLower(), "73"});
-    ASSERT_TRUE(Passes([&] { return engine.Terminal().endsWith("73\r\n"); }));
+    // (A bare "73" would repeat the banner's port whenever that ends in 73.)
+    cluster.SendLines({kSpot1.toLower(), "73 de W1AW"});
+    ASSERT_TRUE(Passes([&] { return engine.Terminal().endsWith("73 de W1AW\r\n"); }));
     EXPECT_EQ(window.Of("BandMapSpots").size(), 3);
     EXPECT_EQ(CountIn(QString::fromLatin1(kSpot1)), 1);
 
