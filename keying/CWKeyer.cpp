@@ -332,6 +332,7 @@ bool CWKeyer::abortKeying() {
         // A key's call is stuck in the device: that thread lets the line go once the call comes back,
         // and keys nothing else. A thread of its own keys from here on, so the run can end.
         thread_->Stop(0);
+        thread_.release()->deleteLater(); // this may run inside its report
         makeThread();
     }
     held_.clear(); // what was in the buffer stays there
