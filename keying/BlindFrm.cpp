@@ -16,6 +16,7 @@ BlindFrmWindow::BlindFrmWindow() : vb::Form("BlindFrm") {
     Option2.Click = [this] { Option2_Click(); };
     Option3.Click = [this] { Option3_Click(); };
     Command1.Click = [this] { Command1_Click(); };
+    Command1.Cancel = true;
 }
 
 void BlindFrmWindow::layOut() {

@@ -183,6 +183,7 @@ void CWFrmWindow::wireEvents() {
     cmdLoopFaster.Click = [this] { cmdLoopFaster_Click(); };
     cmdLoopSlower.Click = [this] { cmdLoopSlower_Click(); };
     Command1.Click = [this] { Command1_Click(); };
+    Command1.Cancel = true;
     Command4.Click = [this] { Command4_Click(); };
     cmdConfWinkey.Click = [this] { cmdConfWinkey_Click(); };
     Command7.Click = [this] { Command7_Click(); };

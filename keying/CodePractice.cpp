@@ -25,6 +25,7 @@ const QString kNothingKeyed = QStringLiteral("Keying is None: nothing goes on th
 } // namespace
 
 frmCodePracticeWindow::frmCodePracticeWindow() : vb::Form("frmCodePractice") {
+    EscapeCloses = true; // it has no button that closes it
     vb::ApplyDesign(*this, Design(), DesignTable());
     Option2.setValue(true);
     show_.setSingleShot(true);

@@ -140,6 +140,7 @@ void PhoneFrmWindow::wireEvents() {
     txtPHLoop.KeyPress = [this](int& KeyAscii) { txtPHLoop_KeyPress(KeyAscii); };
     txtPHLoop.LostFocus = [this] { txtPHLoop_LostFocus(); };
     Command1.Click = [this] { Command1_Click(); };
+    Command1.Cancel = true;
     Command11.Click = [this] { Command11_Click(); };
 }
 

@@ -114,6 +114,7 @@ void frmWinKeyWindow::wireEvents() {
     Command3.Click = [this] { Command3_Click(); };
     cmdStop.Click = [this] { cmdStop_Click(); };
     cmdDone.Click = [this] { cmdDone_Click(); };
+    cmdDone.Cancel = true;
 
     ExternalKeyer& keyer = ExternalKeyerEngine();
     QObject::connect(&keyer, &ExternalKeyer::OpenFinished, this, [this](int code) { openFinished(code); });

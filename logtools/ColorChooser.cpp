@@ -32,6 +32,7 @@ Form6Window::Form6Window() : vb::Form("Form6") {
     Command1.Click = [this] { Command1_Click(); };
     Command3.Click = [this] { Command3_Click(); };
     Command6.Click = [this] { Command6_Click(); };
+    Command6.Cancel = true;
 }
 
 void Form6Window::Form_Load() {

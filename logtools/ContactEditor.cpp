@@ -13,6 +13,8 @@ ContactEditorWindow::ContactEditorWindow(const QString& name, int rows, EditDupe
 
     cmdDone.Click = [this] { cmdDone_Click(); };
     cmdDeleteDupe.Click = [this] { cmdDeleteDupe_Click(); };
+    // Esc leaves the contact as it was stored; Done (or Enter in a box) writes the edit.
+    EscapeCloses = true;
     txtEditCall.KeyPress = [this](int& k) { txtEditCall_KeyPress(k); };
     txtEditCk.KeyPress = [this](int& k) { txtEditCk_KeyPress(k); };
     txtEditNum.KeyPress = [this](int& k) { txtEditNum_KeyPress(k); };

@@ -33,6 +33,8 @@ frmCountyChangeWindow::frmCountyChangeWindow() : vb::Form("frmCountyChange") {
     Text1.LostFocus = [this] { Text1_LostFocus(); };
     Command1.Click = [this] { Command1_Click(); };
     cmdMultipleCounties.Click = [this] { cmdMultipleCounties_Click(); };
+    // Esc leaves the county as it was; Done (or Enter in the box) changes it.
+    EscapeCloses = true;
 }
 
 void frmCountyChangeWindow::Form_Load() {
@@ -90,6 +92,8 @@ frmCountyChangeRoverWindow::frmCountyChangeRoverWindow() : vb::Form("frmCountyCh
     List1.Click = [this] { List1_Click(); };
     Check1.Click = [this] { Check1_Click(); };
     Command1.Click = [this] { Command1_Click(); };
+    // Esc is Done: the close box would unload the list, and the counties on it with it.
+    Command1.Cancel = true;
 }
 
 void frmCountyChangeRoverWindow::Form_Load() {

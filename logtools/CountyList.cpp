@@ -8,6 +8,7 @@
 namespace tylog {
 
 frmCountyListWindow::frmCountyListWindow() : vb::Form("frmCountyList") {
+    EscapeCloses = true; // it has no button that closes it
     vb::ApplyDesign(*this, {.Caption = "County List", .ClientWidth = 3150, .ClientHeight = 6105, .BorderStyle = 3},
                     {
                         // control  caption  left  top   width height tab

@@ -16,6 +16,7 @@ constexpr double kTwipsPerDesignPixel = 15; // the hot spots' design values
 } // namespace
 
 CountyMapTYWindow::CountyMapTYWindow() : vb::Form("CountyMapTY") {
+    EscapeCloses = true; // it has no button that closes it
     try {
         Picture1.setPicture(vb::LoadPicture(CountyMapPicturePath()));
     } catch (const VbError& e) {

@@ -66,6 +66,7 @@ DECabrilloInWindow::DECabrilloInWindow() : vb::Form("DECabrilloIn") {
 
     Command4.Click = [this] { Command4_Click(); };
     Command3.Click = [this] { Command3_Click(); };
+    Command3.Cancel = true;
     Text1.KeyPress = [this](int& k) { Text1_KeyPress(k); };
     txtClass.KeyPress = [this](int& k) { txtClass_KeyPress(k); };
 }

@@ -40,6 +40,7 @@ bool usable(double v) { return std::isfinite(v) && v > 0; }
 } // namespace
 
 GraphQSOWindow::GraphQSOWindow() : vb::Form("GraphQSO") {
+    EscapeCloses = true; // it has no button that closes it
     for (int k = 0; k <= 14; ++k) LineGrid.Add(*this, "LineGrid", k, &picGraph);
     for (int k = 0; k <= 16; ++k) lblY.Add(*this, "lblY", k, &picGraph);
     for (int k = 0; k <= 14; ++k) lblTime.Add(*this, "lblTime", k, &picGraph);

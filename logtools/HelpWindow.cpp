@@ -22,6 +22,7 @@ Form5Window::Form5Window() : vb::Form("Form5") {
     static_cast<QPlainTextEdit*>(Text1.widget())->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     Command1.Click = [this] { Command1_Click(); };
+    Command1.Cancel = true;
 }
 
 void Form5Window::Form_Load() {

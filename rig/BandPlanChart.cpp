@@ -61,6 +61,7 @@ frmBandPlanWindow::frmBandPlanWindow() : vb::Form("frmBandPlan") {
         (this->*c.button).Click = [this, cls, title] { ShowClass(cls, title); };
     }
     Command7.Click = [this] { Hide(); };
+    Command7.Cancel = true;
 }
 
 void frmBandPlanWindow::Form_Load() {

@@ -13,6 +13,7 @@
 namespace tylog {
 
 frmFrequencyTestWindow::frmFrequencyTestWindow() : vb::Form("frmFrequencyTest") {
+    EscapeCloses = true; // it has no button that closes it
     vb::ApplyDesign(
         *this, {.Caption = "Test Change Frequency Function", .ClientWidth = 5520, .ClientHeight = 3975, .BorderStyle = 3},
         {

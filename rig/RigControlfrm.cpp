@@ -260,6 +260,7 @@ void RigControlfrmWindow::wireEvents() {
     Command1.Click = [this] { Command1_Click(); };
     Command2.Click = [this] { Command2_Click(); };
     cmdDone.Click = [this] { cmdDone_Click(); };
+    cmdDone.Cancel = true;
     Command3.Click = [this] { Command3_Click(); };
     Command4.Click = [this] { Command4_Click(); };
     chkConvToHex.Click = [this] { chkConvToHex_Click(); };

@@ -116,6 +116,7 @@ frmRigTuneWindow::frmRigTuneWindow() : vb::Form("frmRigTune") {
     cmdRTTY.Click = [this] { ChangeMode("RTTY"); };
     Command1.Click = [this] { Command1_Click(); };
     cmdDone.Click = [this] { Hide(); };
+    cmdDone.Cancel = true;
     txtFreq.Change = [this] { txtFreq_Change(); };
     txtFreq.KeyPress = [this](int& k) { txtFreq_KeyPress(k); };
     // The scan limits take what the entry takes, and Enter there does nothing.

@@ -38,6 +38,7 @@ double readBack(const QString& caption) {
 } // namespace
 
 SpectrumMapWindow::SpectrumMapWindow() : vb::Form("SpectrumMap") {
+    EscapeCloses = true; // it has no button that closes it
     // Made back to front: the row bands behind their axes, the spot labels in front of the scale.
     for (int k = 0; k < SpectrumRowCount; ++k) lblHFSpots.Add(*this, "lblHFSpots", k);
     for (int k = 0; k < SpectrumRowCount; ++k) lineHF.Add(*this, "lineHF", k);

@@ -303,6 +303,11 @@ bool Control::deliverKey(QKeyEvent* e) {
     return false;
 }
 
+void Control::keyDownPassed(int keyCode, int shift) {
+    (void)keyCode;
+    (void)shift;
+}
+
 void Control::RaiseClick() {
     if (Click) runHandler("Click", Click);
 }
@@ -316,6 +321,10 @@ bool Control::routeKeyPress(QKeyEvent* e) {
             return true;
         if (code != 0 && KeyDown && !runHandler("KeyDown", [&] { KeyDown(code, shift); })) return true;
         if (code == 0) return true;
+        // Esc that no KeyDown handler took is the window's (its Cancel button, or its close); it gives
+        // no KeyPress then, so a box's key filter cannot hold the window open.
+        if (code == vbKeyEscape && form_.escapeKey(shift)) return true;
+        keyDownPassed(code, shift);
     }
     int ascii = KeyAsciiOf(e);
     if (ascii < 0) return deliverKey(e);

@@ -111,6 +111,8 @@ protected:
     virtual bool deliverChar(int keyAscii, QKeyEvent* e);
     // The same for a key that gives no character (Shift+Insert, arrows); false lets the widget have it.
     virtual bool deliverKey(QKeyEvent* e);
+    // A key the KeyDown handlers let pass, before its KeyPress: the box's own editing keys.
+    virtual void keyDownPassed(int keyCode, int shift);
     // Whether a mouse release raises Click (controls whose widget has no click signal of its own).
     virtual bool clickOnRelease() const { return false; }
     bool eventFilter(QObject* watched, QEvent* event) override;

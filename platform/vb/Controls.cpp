@@ -575,6 +575,14 @@ bool TextBox::deliverChar(int keyAscii, QKeyEvent* e) {
     return true;
 }
 
+void TextBox::keyDownPassed(int keyCode, int shift) {
+    // Ctrl+A selects the whole text. It types nothing, so it still goes on as the KeyPress of code 1
+    // that the handlers have always had, and whatever they make of that, the box inserts no character.
+    if (keyCode != 'A' || shift != vbCtrlMask) return;
+    if (edit_) edit_->selectAll();
+    else multi_->selectAll();
+}
+
 bool TextBox::deliverKey(QKeyEvent* e) {
     const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     // The system's other clipboard keys, through the program's clipboard and the key filters.

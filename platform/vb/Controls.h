@@ -77,6 +77,7 @@ public:
 protected:
     bool deliverChar(int keyAscii, QKeyEvent* e) override;
     bool deliverKey(QKeyEvent* e) override;
+    void keyDownPassed(int keyCode, int shift) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -95,7 +96,9 @@ public:
     CommandButton(Form& form, const QString& name, Control* container = nullptr, int index = -1);
     QString Caption() const;
     void setCaption(const QString& c);
-    bool Default = false, Cancel = false;
+    bool Default = false;
+    // Esc anywhere in the window clicks this button, unless a KeyDown handler took the key first.
+    bool Cancel = false;
     void setPicture(const QPixmap& p);
 
 protected:

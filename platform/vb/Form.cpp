@@ -266,9 +266,23 @@ bool Form::formKey(QKeyEvent* e) {
         // A failing KeyDown stops the key, as a code set to 0 would.
         if (!RunHandler(this, "Form_KeyDown", [&] { Form_KeyDown(code, shift); })) return true;
         if (code == 0) return true;
+        if (code == vbKeyEscape && escapeKey(shift)) return true;
     }
     int ascii = KeyAsciiOf(e);
     if (ascii >= 0) RunHandler(this, "Form_KeyPress", [&] { Form_KeyPress(ascii); });
+    return true;
+}
+
+bool Form::escapeKey(int shift) {
+    if (shift != 0) return false;
+    for (Control* c : controls_) {
+        if (c->kind() != Kind::CommandButton || !static_cast<CommandButton*>(c)->Cancel) continue;
+        if (!c->Visible() || !c->Enabled()) return false;
+        c->RaiseClick();
+        return true;
+    }
+    if (!EscapeCloses) return false;
+    close(); // the close box's road: QueryUnload, then Unload
     return true;
 }
 

@@ -51,6 +51,9 @@ public:
     int WindowState() const { return windowState_; }
     void setWindowState(int state);
     bool KeyPreview = false;
+    // Esc closes the window as its close box does (a window without a Cancel button; see
+    // CommandButton::Cancel).
+    bool EscapeCloses = false;
     QString Icon; // not used on this platform
 
     bool IsLoaded() const { return loaded_ && !unloaded_; }
@@ -105,6 +108,9 @@ protected:
     void layoutClient(); // the menu bar and the client area inside the window
     // Keys that reach the form itself (no control has the focus): its own handlers; true when handled.
     bool formKey(QKeyEvent* e);
+    // A plain Esc the KeyDown handlers let pass: clicks the Cancel button (shown and enabled), or closes
+    // a window that EscapeCloses; false when the window does neither.
+    bool escapeKey(int shift);
     void closeEvent(QCloseEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

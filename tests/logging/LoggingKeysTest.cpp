@@ -252,9 +252,14 @@ TEST_F(KeyMapTest, CtrlAloneEatsTheNextCharacter) {
     keys("ab");
     EXPECT_EQ(w.txtCall.Text(), "B");
     // Ctrl+letters that are no shortcut type nothing.
-    for (Qt::Key k : {Qt::Key_A, Qt::Key_V, Qt::Key_X, Qt::Key_Z}) key(k, Qt::ControlModifier);
+    for (Qt::Key k : {Qt::Key_V, Qt::Key_X, Qt::Key_Z}) key(k, Qt::ControlModifier);
     keys("c");
     EXPECT_EQ(w.txtCall.Text(), "BC");
+    // Ctrl+A types nothing either, but selects the call, and the next key arrives to replace it.
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(w.txtCall.SelLength(), 2);
+    keys("k");
+    EXPECT_EQ(w.txtCall.Text(), "K");
     // Ctrl+F1 in CW mode sends F1's message as F1 does.
     setMode("CW", 1);
     key(Qt::Key_F1, Qt::ControlModifier);

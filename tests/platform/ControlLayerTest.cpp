@@ -357,6 +357,115 @@ TEST(ControlKeys, CutAndCopyUseTheProgramsClipboard) {
     EXPECT_EQ(f.Text1.Text(), "abcd");
 }
 
+// Ctrl+A selects the whole text of either kind of box, also where the handlers drop its KeyPress (a
+// digits-only box, a window that swallows every Ctrl key): they still see it once, and nothing is
+// typed. A KeyDown that stops it leaves the selection as it was.
+TEST(ControlKeys, CtrlASelectsAllWithoutBypassingTheHandlers) {
+    struct Case {
+        const char* what;
+        std::function<void(BoxForm&, vb::TextBox&)> handlers;
+        bool selects;
+    };
+    const Case cases[] = {
+        {"no handlers", [](BoxForm&, vb::TextBox&) {}, true},
+        {"the box's filter drops code 1", [](BoxForm&, vb::TextBox& b) { b.KeyPress = [](int& a) { if (a < 32) a = 0; }; }, true},
+        {"the form's preview drops it", [](BoxForm& f, vb::TextBox&) {
+             f.KeyPreview = true;
+             f.keyPress = [](int& a) { a = 0; };
+         }, true},
+        {"a KeyDown stops it", [](BoxForm&, vb::TextBox& b) { b.KeyDown = [](int& k, int) { if (k == 'A') k = 0; }; }, false},
+    };
+    for (bool multi : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (multi ? " (multi-line)" : ""));
+            BoxForm f;
+            vb::TextBox& box = multi ? f.Memo : f.Text1;
+            box.setText("W9XYZ");
+            int presses = 0;
+            c.handlers(f, box);
+            auto inner = box.KeyPress;
+            box.KeyPress = [&](int& a) {
+                if (a == 1) ++presses;
+                if (inner) inner(a);
+            };
+            Focus(f, box);
+            box.setSelStart(2);
+            QTest::keyClick(box.widget(), Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(box.Text(), "W9XYZ");
+            EXPECT_EQ(box.SelStart(), c.selects ? 0 : 2);
+            EXPECT_EQ(box.SelLength(), c.selects ? 5 : 0);
+            EXPECT_EQ(presses, c.selects && !f.keyPress ? 1 : 0);
+            if (c.selects && !f.keyPress) {
+                QTest::keyClick(box.widget(), Qt::Key_K);
+                EXPECT_EQ(box.Text(), "k") << "typing replaces the selection";
+            }
+        }
+    }
+}
+
+// Esc is the window's once no KeyDown handler took it: it clicks the Cancel button, or closes a window
+// that closes on Esc by the close box's road; either way no KeyPress follows, so a box that drops it
+// cannot keep the window open. Without either, Esc (and Shift+Esc) stays a key like any other.
+class EscForm : public BoxForm {
+public:
+    EscForm() { Done.Move(120, 2100, 1200, 375); }
+    vb::CommandButton Done{*this, "Done"};
+    QList<int> queries; // the UnloadMode of each QueryUnload
+    bool refuse = false;
+    void Form_QueryUnload(int& Cancel, int mode) override {
+        queries << mode;
+        if (refuse) Cancel = 1;
+    }
+};
+
+TEST(ControlKeys, EscClicksTheCancelButtonOrClosesTheWindow) {
+    struct Case {
+        const char* what;
+        std::function<void(EscForm&)> setup;
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        bool noFocus = false; // the key reaches the window itself
+        int clicks = 0;
+        QList<int> queries = {};
+        bool unloaded = false;
+        QStringList presses = {};
+    };
+    const Case cases[] = {
+        {"Cancel button", [](EscForm& f) { f.Done.Cancel = true; }, {}, false, 1},
+        {"Cancel button, no control focused", [](EscForm& f) { f.Done.Cancel = true; }, {}, true, 1},
+        {"Cancel button disabled", [](EscForm& f) { f.Done.Cancel = true; f.Done.setEnabled(false); }, {}, false, 0, {}, false, {"27"}},
+        {"Shift+Esc", [](EscForm& f) { f.Done.Cancel = true; }, Qt::ShiftModifier, false, 0, {}, false, {"27"}},
+        {"taken by the form's KeyDown", [](EscForm& f) {
+             f.Done.Cancel = true;
+             f.KeyPreview = true;
+             f.keyDown = [](int& k, int) { if (k == vb::vbKeyEscape) k = 0; };
+         }},
+        {"closes on Esc", [](EscForm& f) { f.EscapeCloses = true; }, {}, false, 0, {vb::vbFormControlMenu}, true},
+        {"closes on Esc, no control focused", [](EscForm& f) { f.EscapeCloses = true; }, {}, true, 0, {vb::vbFormControlMenu}, true},
+        {"closes on Esc, QueryUnload refuses", [](EscForm& f) { f.EscapeCloses = true; f.refuse = true; }, {}, false, 0, {vb::vbFormControlMenu}},
+        {"neither", [](EscForm&) {}, {}, false, 0, {}, false, {"27"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EscForm f;
+        int clicks = 0;
+        f.Done.Click = [&] { ++clicks; };
+        QStringList presses;
+        f.Text1.KeyPress = [&](int& a) { presses << S("%1", a); a = 0; }; // drops every key
+        c.setup(f);
+        Focus(f, f.Text1);
+        QWidget* target = f.Text1.widget();
+        if (c.noFocus) {
+            f.client()->setFocus();
+            target = f.client();
+        }
+        QTest::keyClick(target, Qt::Key_Escape, c.mods);
+        EXPECT_EQ(clicks, c.clicks);
+        EXPECT_EQ(f.queries, c.queries);
+        EXPECT_EQ(!f.IsLoaded(), c.unloaded);
+        EXPECT_EQ(presses, c.presses);
+    }
+}
+
 // A key the box does not use (F2, Up) travels on to its parents in Qt; the form's handlers must
 // still run once, and only with KeyPreview.
 TEST(ControlKeys, TheFormSeesAKeyOnce) {
