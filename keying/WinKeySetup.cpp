@@ -26,7 +26,7 @@ frmWinKeyWindow::frmWinKeyWindow() : vb::Form("frmWinKey") {
 }
 
 vb::FormDesign frmWinKeyWindow::Design() {
-    return {.Caption = " WinKey Setup", .ClientWidth = 7200, .ClientHeight = 5940, .BorderStyle = 3};
+    return {.Caption = " WinKey Setup", .ClientWidth = 7200, .ClientHeight = 5940, .BorderStyle = 3, .FontName = "Arial"};
 }
 
 std::vector<vb::ControlDesign> frmWinKeyWindow::DesignTable() {
@@ -123,13 +123,9 @@ void frmWinKeyWindow::wireEvents() {
 }
 
 void frmWinKeyWindow::Form_Load() {
-    try {
-        Screen& screen = *platform().screen;
-        RescaleForm(*this, static_cast<float>(screen.Width()), static_cast<float>(screen.Height()), DesignScreenWidth,
-                    DesignScreenHeight, 0, 1.0f, QStringLiteral("Arial"));
-    } catch (const VbError& e) {
-        qCDebug(lcKeying) << Q_FUNC_INFO << e.Description;
-    }
+    // Scaled as the CW window it opens from is, so its text is the same size.
+    Screen& screen = *platform().screen;
+    ScaleToolWindow(*this, screen.WorkArea(), screen.Width());
     // Each load reads the file afresh; the port in force stays when the file does not say another.
     WinKeySettings start;
     start.ComPort = KeyerSettings.WinKey.ComPort;

@@ -329,6 +329,7 @@ void LoggingWindow::ApplyFormSize() {
         SetListHeights();
         for (vb::ListView* lv : {&ListView1, &txtDX})
             for (int i = 0; i < lv->ColumnCount(); ++i) lv->setColumnWidth(i, p * lv->ColumnWidth(i) / 100);
+        ListView1.FitColumnsToWidth();
     } catch (const VbError&) {
         Station.FormSizePercent = 100;
         SaveStationSettings();
@@ -365,6 +366,9 @@ void LoggingWindow::FitWindowToScreen() {
         for (int i = 0; i < txtDX.ColumnCount(); ++i) txtDX.setColumnWidth(i, txtDX.ColumnWidth(i) * Width() / oldWidth);
     }
     SetListHeights();
+    // Every recent contact's column shows (a rover's list has one more, County Sent); the spot list
+    // scrolls sideways by design.
+    ListView1.FitColumnsToWidth();
     Show();
 }
 

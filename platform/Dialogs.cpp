@@ -4,9 +4,15 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCursor>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace tylog {
 
@@ -59,10 +65,54 @@ void QtDialogs::Notice(const QString& prompt, const QString& title) {
     box->show();
 }
 
+namespace {
+// Room left around a dialog for the window manager's frame and caption, in pixels.
+constexpr int kFrameRoom = 16, kCaptionRoom = 40;
+// The widest a wrapped prompt is laid out, in pixels: longer lines are hard to read.
+constexpr int kReadableWidth = 560;
+} // namespace
+
+QRect DialogArea() {
+    QScreen* screen = nullptr;
+    if (QWidget* w = QApplication::activeWindow()) screen = w->screen();
+    if (!screen) screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void FitDialogToArea(QDialog& dialog, const QRect& area) {
+    const int maxWidth = std::max(1, area.width() - 2 * kFrameRoom);
+    const int maxHeight = std::max(1, area.height() - 2 * kFrameRoom - kCaptionRoom);
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    // One line when it fits a readable width; otherwise wrapped at that width, or the area's if smaller.
+    for (QLabel* l : labels) l->setWordWrap(false);
+    int width = dialog.sizeHint().width();
+    const int wrapAt = std::min(kReadableWidth, maxWidth);
+    if (width > wrapAt) {
+        for (QLabel* l : labels) l->setWordWrap(true);
+        width = std::min(std::max(wrapAt, dialog.minimumSizeHint().width()), maxWidth);
+    }
+    QLayout* layout = dialog.layout();
+    int height = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : dialog.sizeHint().height();
+    height = std::min(height, maxHeight);
+    dialog.resize(width, height);
+    dialog.move(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height - kCaptionRoom) / 2);
+}
+
+std::unique_ptr<QInputDialog> MakeInputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                                           const QRect& area) {
+    auto d = std::make_unique<QInputDialog>();
+    d->setInputMode(QInputDialog::TextInput);
+    d->setWindowTitle(title);
+    d->setLabelText(prompt);
+    d->setTextValue(defaultText);
+    FitDialogToArea(*d, area);
+    return d;
+}
+
 QString QtDialogs::InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(nullptr, title, prompt, QLineEdit::Normal, defaultText, &ok);
-    return ok ? answer : QString();
+    const std::unique_ptr<QInputDialog> d = MakeInputBox(prompt, title, defaultText, DialogArea());
+    return d->exec() == QDialog::Accepted ? d->textValue() : QString();
 }
 
 namespace {

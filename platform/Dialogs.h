@@ -1,6 +1,12 @@
 #pragma once
+#include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class QDialog;
+class QInputDialog;
 
 namespace tylog {
 
@@ -57,6 +63,15 @@ public:
     bool ShowColor(long& color) override;
     void Beep() override;
 };
+
+// The input box InputBox shows, fitted to `area` (the free part of the screen it shows on): a prompt
+// too long for one line of a readable width wraps, and the box is centred in the area and no larger.
+std::unique_ptr<QInputDialog> MakeInputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                                           const QRect& area);
+// Fits a dialog laid out by its own layout to `area` as above.
+void FitDialogToArea(QDialog& dialog, const QRect& area);
+// The free part of the screen the program's windows are on: the active window's, else the pointer's.
+QRect DialogArea();
 
 // Shorthands the windows use.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());

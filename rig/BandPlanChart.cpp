@@ -141,6 +141,9 @@ void frmBandPlanWindow::DrawPrivilegeChart(const QString& cls) {
         seg.setFontName("ARIAL NARROW");
         seg.setFontSize(7 * f);
         seg.ZOrder(0);
+        // A segment too narrow for its edges at a size that can be read shows none: its tool tip
+        // gives them.
+        if (seg.ShownFontSize() < vb::SmallestReadableShare * seg.FontSize()) seg.setCaption({});
     }
 }
 

@@ -58,11 +58,17 @@ SpectrumMapWindow::SpectrumMapWindow() : vb::Form("SpectrumMap") {
     }
     for (int i = 0; i <= DXSpotTableData::Newest; ++i)
         rows.push_back({lblDXSpot[i], "DXLBL", 120, 120, 600, 180, {}, small});
+    // In the middle row's band above its axis, where spot labels would stand.
+    rows.push_back({lblNoSpots, SpectrumMapNoSpots, 1200, 120 + kRowPitch * 5 + 15, 7200, 210, {},
+                    {.FontName = BandMapFontName, .FontSize = 8.25, .FontBold = true, .Visible = false,
+                     .ForeColor = vb::vbWhite, .BackColor = BandMapBackColor}});
     vb::ApplyDesign(*this,
                     {.Caption = SpectrumMapCaption, .Width = kDesignWidth, .Height = kDesignHeight, .BorderStyle = 1,
                      .BackColor = vb::vbBlack},
                     rows);
 
+    lblNoSpots.setAlignment(2);
+    lblNoSpots.ZOrder(0);
     for (auto& [k, band] : lblHFSpots) band->setBorderStyle(1);
     for (auto& [k, line] : lineHF) line->setBorderColor(BandMapAxisColor);
     // Centred on their points, the row's band showing through, so close spots overlap visibly.
@@ -186,6 +192,8 @@ void SpectrumMapWindow::BandMapLabelDisplay() {
         }
         slotOfLabel_ = slotOf;
         labelOfSlot_ = labelOf;
+        const bool none = std::all_of(slotOf.begin(), slotOf.end(), [](int s) { return s < 0; });
+        if (lblNoSpots.Visible() != none) lblNoSpots.setVisible(none);
         // The newest spot in front of the others.
         const int front = labelOf[DXSpotTableData::Newest];
         if (front >= 0 && front != frontLabel_) {

@@ -18,6 +18,7 @@ public:
     vb::ControlArray<vb::Line> lineHF;       // 0..10, each row's axis: X1 its low end, X2 its high end
     vb::ControlArray<vb::Label> lblFreqSpot; // 0..54, label 5k + j at the quarter point j of row k
     vb::ControlArray<vb::Label> lblDXSpot;   // 0..49, one per spot shown (LabelOfSlot)
+    vb::Label lblNoSpots{*this, "lblNoSpots"}; // shown while no spot is
 
     void Form_Load() override;
     void Form_Activate() override;
@@ -48,5 +49,7 @@ private:
 inline SpectrumMapWindow& SpectrumMap() { return vb::Instance<SpectrumMapWindow>(); }
 
 inline const char* const SpectrumMapCaption = " HF Spectrum Map";
+inline const char* const SpectrumMapNoSpots =
+    "No spots of the last hour: they come in through DX spotting (Ctrl+D). Esc closes the map.";
 
 } // namespace tylog

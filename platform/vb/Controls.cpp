@@ -817,7 +817,7 @@ FittedCell FitCellText(const QString& text, int width, const QFont& font) {
     const double size = font.pointSizeF();
     if (size > 0) {
         QFont smaller = font;
-        for (double points = std::floor(size * 4 - 1) / 4; points >= size * 0.7; points -= 0.25) {
+        for (double points = std::floor(size * 4 - 1) / 4; points >= size * SmallestReadableShare; points -= 0.25) {
             smaller.setPointSizeF(points);
             if (QFontMetricsF(smaller).horizontalAdvance(text) <= width) return {text, smaller};
         }
@@ -1574,6 +1574,32 @@ double ListView::ColumnWidth(int i) const { return columns_.at(static_cast<size_
 
 void ListView::setColumnWidth(int i, double twips) {
     columns_.at(static_cast<size_t>(i)).Width = twips;
+    applyGeometry();
+}
+
+void ListView::FitColumnsToWidth() {
+    QTreeWidget* t = tree();
+    if (!t || columns_.empty()) return;
+    const double tx = platform().screen->TwipsPerPixelX();
+    const QStyle* style = t->style();
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, t->verticalScrollBar());
+    const double room = Width() - (2 * t->frameWidth() + scrollBar) * tx;
+    double total = 0;
+    for (const ColumnHeader& c : columns_) total += c.Width;
+    if (total <= room) return;
+    // Each heading as the header draws it: its text and the margins on either side, one pixel spare.
+    const QFontMetricsF fm(fontAt(FontSize()), t);
+    const double margins = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, t->header()) + 1;
+    std::vector<double> slack(columns_.size());
+    double slackTotal = 0;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        const double heading = (std::ceil(fm.horizontalAdvance(columns_[i].Text)) + margins) * tx;
+        slack[i] = std::max(0.0, columns_[i].Width - heading);
+        slackTotal += slack[i];
+    }
+    if (slackTotal <= 0) return;
+    const double share = std::min(1.0, (total - room) / slackTotal);
+    for (size_t i = 0; i < columns_.size(); ++i) columns_[i].Width -= slack[i] * share;
     applyGeometry();
 }
 

@@ -141,6 +141,8 @@ struct FittedCell {
     QFont font;
 };
 FittedCell FitCellText(const QString& text, int width, const QFont& font);
+// The smallest share of its size that a text made smaller to fit its box is still read at.
+inline constexpr double SmallestReadableShare = 0.7;
 
 class ListBox : public Control {
     Q_OBJECT
@@ -281,6 +283,10 @@ public:
     void PushItem(const QStringList& texts, int maxRows);
     int ColumnAlignment(int i) const;
     void setColumnAlignment(int i, int alignment); // the header, the rows there are and those to come
+    // Narrows the columns, when together they are wider than the list less a vertical scroll bar,
+    // until they fit: each gives up the same share of what it has beyond its heading, and none gets
+    // narrower than its heading. Columns that fit stay as they are.
+    void FitColumnsToWidth();
 
 protected:
     void applyGeometry() override;

@@ -65,7 +65,6 @@ bool scalesGeometry(vb::Kind k) {
 // Ratios of one walk over the controls: horizontal, vertical and font.
 struct Ratios {
     float x, y, font;
-    QString face; // set on every control with a font when not empty
 };
 
 // Not ScaleControlGeometry: this walk is checked single precision, and sets each property on its own,
@@ -77,10 +76,7 @@ void scaleControl(vb::Control& c, const Ratios& r) {
         c.setLeft(mul(c.Left(), r.x));
         c.setTop(mul(c.Top(), r.y));
         c.setWidth(size(mul(c.Width(), r.x)));
-        if (k != vb::Kind::Image) {
-            if (!r.face.isEmpty()) c.setFontName(r.face);
-            c.setFontSize(fontSize(mul(c.FontSize(), r.font)));
-        }
+        if (k != vb::Kind::Image) c.setFontSize(fontSize(mul(c.FontSize(), r.font)));
     }
     if (k == vb::Kind::Line) {
         auto& l = static_cast<vb::Line&>(c);
@@ -118,7 +114,7 @@ void ScaleFormToScreen(vb::Form& frm) {
 
         const float rx = divide(sw, DesignScreenWidth);
         const float ry = divide(sh, DesignScreenHeight);
-        walkControls(frm, Ratios{rx, ry, ry < rx ? ry : rx, QString()});
+        walkControls(frm, Ratios{rx, ry, ry < rx ? ry : rx});
     } catch (const VbError& e) {
         showFailure(e);
     }
@@ -139,35 +135,6 @@ void ScaleControlsOfKinds(vb::Form& frm, std::initializer_list<vb::Kind> kinds, 
         if (std::find(kinds.begin(), kinds.end(), c->kind()) == kinds.end()) continue;
         ScaleControlGeometry(*c, x, y);
         if (c->kind() != vb::Kind::Line) c->setFontSize(font.of(c->FontSize()));
-    }
-}
-
-void RescaleForm(vb::Form& frm, float newWidth, float newHeight, float oldWidth, float oldHeight,
-                 std::uint8_t setSizeDirectly, float fontFactor, const QString& fontName) {
-    try {
-        const float oldInnerWidth = checked(frm.ScaleWidth());
-        const float oldInnerHeight = checked(frm.ScaleHeight());
-
-        if (setSizeDirectly == 1) {
-            frm.setWidth(size(checked(newWidth)));
-            frm.setHeight(size(checked(newHeight)));
-        } else {
-            frm.setWidth(size(mul(divide(checked(frm.Width()), oldWidth), newWidth)));
-            frm.setHeight(size(mul(divide(checked(frm.Height()), oldHeight), newHeight)));
-        }
-        frm.setLeft(checked((static_cast<double>(newWidth) - static_cast<float>(frm.Width())) / 2));
-        frm.setTop(checked((static_cast<double>(newHeight) - static_cast<float>(frm.Height())) / 2));
-
-        const float sx = divide(checked(frm.ScaleWidth()), oldInnerWidth);
-        const float sy = divide(checked(frm.ScaleHeight()), oldInnerHeight);
-        const float m = sy < sx ? sy : sx;
-        const float f = frm.Height() > oldInnerHeight ? checked((static_cast<double>(m) - 1) * fontFactor + 1) : m;
-
-        if (!fontName.isEmpty()) frm.setFontName(fontName);
-        frm.setFontSize(fontSize(frm.FontSize() * static_cast<double>(f)));
-        walkControls(frm, Ratios{sx, sy, f, fontName});
-    } catch (const VbError& e) {
-        showFailure(e);
     }
 }
 

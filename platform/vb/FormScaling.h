@@ -21,13 +21,6 @@ inline constexpr float DesignScreenHeight = 7200;
 // description under "Form Resize Error" and leaves what was scaled so far.
 void ScaleFormToScreen(vb::Form& frm);
 
-// Takes the window from a layout made for oldWidth x oldHeight to newWidth x newHeight (or exactly
-// that size when setSizeDirectly is 1), centres it in that area and scales the controls by the
-// growth of the inner area; fontFactor damps how much fonts grow, a non-empty fontName sets the face
-// everywhere. Fails like ScaleFormToScreen.
-void RescaleForm(vb::Form& frm, float newWidth, float newHeight, float oldWidth, float oldHeight,
-                 std::uint8_t setSizeDirectly, float fontFactor, const QString& fontName);
-
 // The plain walks of the logging and keyer windows: double precision, no checks, and nothing else
 // per control. A factor is applied as v * times / per, so a percentage {p, 100} gives exactly v * p / 100.
 struct ScaleFactor {
@@ -45,7 +38,7 @@ void ScaleControlGeometry(vb::Control& c, ScaleFactor x, ScaleFactor y);
 void ScaleControlsOfKinds(vb::Form& frm, std::initializer_list<vb::Kind> kinds, ScaleFactor x, ScaleFactor y,
                           ScaleFactor font);
 
-// The scaling rule of the tool windows (keyers, tuning keypad, frequency test), which differs from
+// The scaling rule of the tool windows (keyers, external keyer setup, tuning keypad, frequency test), which differs from
 // ScaleFormToScreen: the window takes the same share of `area` (the screen, or the desktop work area) as
 // of the 9600 x 7200 design screen and is centred in it exactly; its own font grows with its new width /
 // 9600. Check boxes, option buttons, frames, list boxes, buttons, text boxes and labels move and resize

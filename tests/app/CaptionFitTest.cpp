@@ -64,6 +64,27 @@ const ScreenSize kSizes[] = {
     {1920, 1080, 0, "1920x1080"},
 };
 
+// The columns of a list whose heading is cut, or which lie beyond the list's right edge: "" when
+// every column shows whole with its heading.
+QString ColumnsCut(const vb::ListView& list) {
+    const QHeaderView* header = list.tree()->header();
+    const QFontMetricsF fm(header->font(), header);
+    const double margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int room = list.tree()->viewport()->width();
+    QStringList cut;
+    for (int i = 0; i < header->count(); ++i) {
+        const int width = header->sectionSize(i);
+        if (header->isSectionHidden(i) || width == 0) continue;
+        const QString heading = list.ColumnText(i);
+        const double needed = fm.horizontalAdvance(heading) + margins;
+        const int right = header->sectionPosition(i) + width;
+        if (needed > width || right > room)
+            cut << QString("\"%1\" needs %2 px, has %3 px ending at %4 of %5").arg(heading).arg(needed, 0, 'f', 1)
+                       .arg(width).arg(right).arg(room);
+    }
+    return cut.isEmpty() ? QString() : list.Name + " columns: " + cut.join("; ");
+}
+
 // What of a caption does not show: "" when the whole text lies inside the area it is drawn in.
 QString Overflow(const vb::Control& c) {
     QWidget* w = c.widget();
@@ -84,6 +105,10 @@ QString Overflow(const vb::Control& c) {
                                                                                 : QStyle::SE_CheckBoxContents;
         area = b->style()->subElementRect(element, &opt, b);
         flags = Qt::TextShowMnemonic;
+    } else if (c.kind() == vb::Kind::ListView) {
+        // The spot list scrolls sideways by design: its Comments column alone is wider than it.
+        if (c.Name == "txtDX") return {};
+        return ColumnsCut(static_cast<const vb::ListView&>(c));
     } else {
         return {};
     }
@@ -123,6 +148,12 @@ const WindowCase kWindows[] = {
      }},
     {"in-state logging", [] () -> vb::Form& {
          Station.OutOfStateFlag = 0;
+         Fakes().dialogs.AnswerMsgBox(vbYes);
+         return OpenLoggingWindow(Infrm());
+     }},
+    {"in-state logging, rover", [] () -> vb::Form& {
+         Station.OutOfStateFlag = 0;
+         Station.RoverFlag = 1; // the recent contacts' list takes the County Sent column
          Fakes().dialogs.AnswerMsgBox(vbYes);
          return OpenLoggingWindow(Infrm());
      }},

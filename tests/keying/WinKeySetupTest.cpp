@@ -1,5 +1,6 @@
 // The external keyer window as the operator uses it, against the fake device: its design, the
 // settings read from and written to WK.txt, the boxes' checks, Open, Close, Test, Stop and the close box.
+#include "keying/CWFrm.h"
 #include "keying/ExternalKeyer.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
@@ -52,6 +53,23 @@ protected:
 TEST_F(WinKeyWindow, TheWindowIsItsDesign) {
     frmWinKeyWindow f; // not loaded: as built
     EXPECT_EQ(vb::DesignDifferences(f, f.Design(), f.DesignTable()), QStringList());
+}
+
+// The window is scaled as the CW window it opens from: on every screen its text is the size of the
+// CW window's, all in one face.
+TEST_F(WinKeyWindow, ItsTextIsTheSizeOfTheCWWindowsOnEveryScreen) {
+    for (const QSizeF screen : {QSizeF(15360, 11520), QSizeF(19200, 15360), QSizeF(28800, 16200)}) {
+        SCOPED_TRACE(screen.width());
+        Fakes().screen.width = screen.width();
+        Fakes().screen.height = screen.height();
+        Fakes().screen.workArea = QRectF(QPointF(0, 0), screen);
+        frmWinKeyWindow& f = frmWinKey();
+        CWFrmWindow& cw = CWFrm();
+        EXPECT_DOUBLE_EQ(f.lblWPM.FontSize(), cw.lblWPM.FontSize());
+        EXPECT_DOUBLE_EQ(f.cmdDone.FontSize(), cw.Command1.FontSize());
+        for (const vb::Control* c : f.Controls()) EXPECT_EQ(c->FontName(), "Arial") << c->Name.toStdString();
+        vb::DiscardAllForms();
+    }
 }
 
 TEST_F(WinKeyWindow, FirstUseShowsTheDefaultsAndDoneWritesThem) {

@@ -88,18 +88,19 @@ protected:
     RecordingRadio radio;
 };
 
-// Both windows share the band map's labels: a small serif face, centred captions, no background.
-TEST_F(InfrmSpotsTest, SpotLabelsAndScaleCaptionsAreCentredSerifTextWithoutABackground) {
+// Both windows share the band map's labels: small text in the window's face, centred captions, no
+// background.
+TEST_F(InfrmSpotsTest, SpotLabelsAndScaleCaptionsAreCentredTextWithoutABackground) {
     InfrmWindow in; // unloaded: the design before the load scales it
     OutfrmWindow out;
     for (LoggingWindow* w : std::initializer_list<LoggingWindow*>{&in, &out}) {
         std::vector<vb::ControlDesign> rows;
         for (int i = 0; i < 50; ++i)
             rows.push_back({w->lblDXSpot[i], "DXLBL", {}, {}, 600, 255, {},
-                            {.FontName = "MS Serif", .FontSize = 6.75, .Visible = false}});
+                            {.FontName = "Arial", .FontSize = 6.75, .Visible = false}});
         for (int i = 0; i < 5; ++i)
             rows.push_back({w->lblFreqSpot[i], "lblFreqSpot", {}, {}, 615, 255, {},
-                            {.FontName = "MS Serif", .FontSize = 6.75, .Visible = false, .ForeColor = 0xFFFFFF}});
+                            {.FontName = "Arial", .FontSize = 6.75, .Visible = false, .ForeColor = 0xFFFFFF}});
         EXPECT_EQ(vb::DesignDifferences(*w, {}, rows), QStringList()) << w->Name.toStdString();
         QStringList notCentredOrOpaque;
         for (const vb::ControlDesign& r : rows) {

@@ -1954,6 +1954,39 @@ TEST(ControlGeometry, AListViewRefillLeavesExactlyTheNewRows) {
     }
 }
 
+// Columns wider together than their list give up room in proportion to what each has beyond its
+// heading, until they fit beside a vertical scroll bar; none gets narrower than its heading, and
+// columns that fit keep their widths.
+TEST(ControlGeometry, AListViewsColumnsFitItsWidthWithTheirHeadingsWhole) {
+    const double tx = platform().screen->TwipsPerPixelX();
+    struct Case {
+        double listWidth;
+        bool narrowed;
+    };
+    for (const Case& c : {Case{6000, false}, Case{3000, true}, Case{600, true}}) {
+        SCOPED_TRACE(c.listWidth);
+        TestForm f;
+        vb::ListView lv{f, "ListView1"};
+        lv.Move(0, 0, c.listWidth, 2000);
+        const std::pair<QString, double> columns[] = {{"No", 900}, {"County Sent", 1800}, {"Mo", 1500}};
+        for (const auto& [heading, width] : columns) lv.AddColumn(heading, width);
+        lv.FitColumnsToWidth();
+        QTreeWidget* t = lv.tree();
+        const QFontMetricsF fm(t->font(), t);
+        double total = 0;
+        for (int i = 0; i < lv.ColumnCount(); ++i) {
+            total += lv.ColumnWidth(i);
+            EXPECT_GE(lv.ColumnWidth(i) / tx, fm.horizontalAdvance(lv.ColumnText(i))) << lv.ColumnText(i).toStdString();
+            EXPECT_EQ(lv.ColumnWidth(i) < columns[i].second, c.narrowed) << lv.ColumnText(i).toStdString();
+        }
+        const double room = c.listWidth - (2 * t->frameWidth() + t->style()->pixelMetric(QStyle::PM_ScrollBarExtent)) * tx;
+        // Only headings wider than the list keep it too wide.
+        if (c.listWidth > 1000) {
+            EXPECT_LE(total, room + 1e-6);
+        }
+    }
+}
+
 // A list view measures its rows and its header again when what they are measured from changes: its
 // font, its headings, the lines of its first row. They then stand as in a list made that way.
 TEST(ControlGeometry, AListViewsRowsAndHeaderFollowItsFontAndTexts) {

@@ -157,6 +157,35 @@ TEST_F(BandPlanChartTest, AClassButtonRedrawsTheChartForItsClassAlone) {
     });
 }
 
+// A segment too narrow for its edges at a size that can be read (the 6 m and 2 m CW ones at 1024 x
+// 768) shows no caption, its tool tip still gives them; every caption that shows is drawn at 70 % of
+// its size or more.
+TEST_F(BandPlanChartTest, ASegmentTooNarrowToReadShowsItsEdgesOnlyInItsToolTip) {
+    struct Case {
+        QSizeF screen;
+        QStringList blank; // the tool tips of the segments without a caption
+    };
+    const Case cases[] = {
+        {QSizeF(15360, 11520), {"CW  50.000 - 50.100", "CW  144.000 - 144.100"}},
+        {QSizeF(28800, 16200), {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.screen.width());
+        Fakes().screen.width = k.screen.width();
+        Fakes().screen.height = k.screen.height();
+        Fakes().screen.workArea = QRectF(QPointF(0, 0), k.screen);
+        inChart(ShowBandPrivileges, [&](frmBandPlanWindow& c) {
+            QStringList blank;
+            for (auto& [i, l] : c.priv) {
+                if (l->Caption().isEmpty()) blank << l->ToolTipText();
+                else EXPECT_GE(l->ShownFontSize(), 0.7 * l->FontSize()) << l->Caption().toStdString();
+            }
+            EXPECT_EQ(blank, k.blank);
+            EXPECT_NE(segment(c, "14.150 - 14.350"), nullptr);
+        });
+    }
+}
+
 TEST_F(BandPlanChartTest, AFileItCannotReadIsSaidOnceAndDrawsWhatWasRead) {
     struct Case {
         const char* what;

@@ -99,7 +99,7 @@ protected:
 
 TEST_F(SpectrumMapTest, IsLaidOutAsDesigned) {
     SpectrumMapWindow m; // unloaded: the design before the load scales it
-    const vb::ControlLook small{.FontName = "MS Serif", .FontSize = 6.75, .Visible = false, .ForeColor = 0xFFFFFF};
+    const vb::ControlLook small{.FontName = "Arial", .FontSize = 6.75, .Visible = false, .ForeColor = 0xFFFFFF};
     std::vector<vb::ControlDesign> rows;
     for (int k = 0; k <= 10; ++k) {
         rows.push_back({m.lineHF[k], {}, 360, 360.0 + 600 * k, 9120, 360.0 + 600 * k});
@@ -306,6 +306,23 @@ TEST_F(SpectrumMapTest, AnyOtherClickRemovesTheSpotAndTheRowsScaleFollows) {
     });
     EXPECT_TRUE(radio.tuned.empty());
     EXPECT_EQ(w.txtCall.Text(), "");
+}
+
+// While no spot shows, the map says where spots come from and how to close it; the hint goes with the
+// first spot shown and comes back when the last is removed. Esc closes the map as its close box does.
+TEST_F(SpectrumMapTest, AMapWithoutSpotsSaysWhereTheyComeFromAndEscClosesIt) {
+    OutfrmWindow& w = open();
+    inMap([&] { w.mnuSpectrumMap.action()->trigger(); }, [this](SpectrumMapWindow& m) {
+        EXPECT_TRUE(m.lblNoSpots.Visible());
+        EXPECT_EQ(m.lblNoSpots.Caption(), SpectrumMapNoSpots);
+        feed("Q1ABC", "14030.0");
+        EXPECT_EQ(shownSpots(m), std::vector<int>{49});
+        EXPECT_FALSE(m.lblNoSpots.Visible());
+        QTest::mouseClick(labelOf(m, 49).widget(), Qt::LeftButton);
+        EXPECT_TRUE(m.lblNoSpots.Visible());
+        QTest::keyClick(&m, Qt::Key_Escape);
+        EXPECT_FALSE(m.isVisible());
+    });
 }
 
 } // namespace
