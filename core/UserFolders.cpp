@@ -94,12 +94,11 @@ void GetUserFolder(QString& base, const QString& subFolder1, const QString& subF
         return;
     }
 
+    // The desktop's own documents folder, "My Documents" before "Documents", but never made: a desktop
+    // that has "Documents" would get a second one beside it.
     const QString myDocuments = child(profile, "/My Documents");
-    guarded([&] {
-        if (!FolderExists(myDocuments)) EnsureDirectory(myDocuments, 0);
-    });
     if (guarded([&] { return FolderExists(myDocuments); })) {
-        settle(child(profile, "/My Documents"));
+        settle(myDocuments);
         return;
     }
     const QString documents = child(profile, "/Documents");

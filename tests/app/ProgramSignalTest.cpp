@@ -16,6 +16,7 @@ TEST(ProgramSignal, TermWhileTheLogoIsUpEndsTheRun) {
     for (const QString& name : data.entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(data.filePath(name), home.filePath(name)));
 
+    ASSERT_TRUE(QDir(home.path()).mkpath("My Documents"));
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");

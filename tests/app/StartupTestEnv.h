@@ -23,7 +23,8 @@ public:
             wasSet_.append(qEnvironmentVariableIsSet(name));
             qunsetenv(name);
         }
-        QDir().mkpath(home());
+        // A home with a documents folder: the folders go under it.
+        QDir().mkpath(home() + "/My Documents");
         qputenv("HOME", home().toLocal8Bit());
     }
     ~StartupTestEnv() {

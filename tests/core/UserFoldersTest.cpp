@@ -40,11 +40,18 @@ TEST_F(UserFoldersTest, GetUserFolderSettlesOnTheFirstUsableDocumentsFolder) {
         QString documents; // relative to the scratch folder
         QStringList alsoMade;
         int messages = 0;
+        QStringList notMade = {};
     };
     const Case cases[] = {
-        {"fresh profile gets My Documents", [](const ScratchFolder&) {}, "home/My Documents", {}},
+        {"My Documents is used where it exists", [](const ScratchFolder& d) {
+             QDir().mkpath(d.file("home/My Documents"));
+             QDir().mkpath(d.file("home/Documents"));
+         }, "home/My Documents", {}},
         {"My Documents in other letters is used as it is spelled",
          [](const ScratchFolder& d) { QDir().mkpath(d.file("home/my documents")); }, "home/my documents", {}},
+        {"Documents is used where My Documents is missing, and none is made beside it",
+         [](const ScratchFolder& d) { QDir().mkpath(d.file("home/Documents")); }, "home/Documents", {}, 0,
+         {"home/My Documents"}},
         {"My Documents unusable, Documents taken without a word",
          [](const ScratchFolder& d) {
              d.write("home/My Documents", "not a folder");
@@ -52,8 +59,7 @@ TEST_F(UserFoldersTest, GetUserFolderSettlesOnTheFirstUsableDocumentsFolder) {
          },
          "home/Documents", {}},
         {"no documents folder: made under the profile and APPDATA, APPDATA used",
-         [](const ScratchFolder& d) { d.write("home/My Documents", "not a folder"); }, "appdata",
-         {"home/Q7BZW Software/Tessaly"}},
+         [](const ScratchFolder&) {}, "appdata", {"home/Q7BZW Software/Tessaly"}, 0, {"home/My Documents"}},
         {"unusable APPDATA reports each folder it cannot make",
          [](const ScratchFolder& d) {
              d.write("home/My Documents", "not a folder");
@@ -80,6 +86,7 @@ TEST_F(UserFoldersTest, GetUserFolderSettlesOnTheFirstUsableDocumentsFolder) {
         EXPECT_EQ(Folders.DocumentsFolder, docs);
         EXPECT_EQ(IsDir(base + "/Tessaly"), c.messages == 0);
         for (const QString& made : c.alsoMade) EXPECT_TRUE(IsDir(d.file(made))) << made.toStdString();
+        for (const QString& absent : c.notMade) EXPECT_FALSE(QFileInfo::exists(d.file(absent))) << absent.toStdString();
         ASSERT_EQ(dialogs.shown.size(), c.messages);
         for (const auto& shown : dialogs.shown) {
             EXPECT_EQ(shown.title, "Unable to create directory.");
