@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need, only those missing.
-# "bash tools/deps.sh fuzz" adds what the fuzz targets need (clang and its libFuzzer runtime);
-# "bash tools/deps.sh sanitize" what the sanitizer build needs (GCC's ASan and UBSan runtimes).
+# "bash tools/deps.sh program" installs only what building and running the program needs (the tests'
+# device peers are left out); "bash tools/deps.sh fuzz" adds what the fuzz targets need (clang and its
+# libFuzzer runtime); "bash tools/deps.sh sanitize" what the sanitizer build needs (GCC's ASan and
+# UBSan runtimes).
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgtest-dev
-          gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-liberation direwolf
-          libhamlib-utils socat)
+          gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-liberation)
+peers=(direwolf libhamlib-utils socat) # the packet engine and the radios the tests talk to
 case "${1:-}" in
-  fuzz) packages+=(clang libclang-rt-14-dev) ;;
-  sanitize) packages+=(libasan8 libubsan1) ;;
+  program) ;;
+  fuzz) packages+=("${peers[@]}" clang libclang-rt-14-dev) ;;
+  sanitize) packages+=("${peers[@]}" libasan8 libubsan1) ;;
+  *) packages+=("${peers[@]}") ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
