@@ -266,6 +266,27 @@ TEST_F(KeyMapTest, CtrlAloneEatsTheNextCharacter) {
     EXPECT_EQ(keyers.take(), QStringList({"FKeyCW 112"}));
 }
 
+// The letters the window's captions underline work from the call box: Alt+L starts and stops the
+// operating time, Alt+H opens the help. (A button's letter clicks it as Qt animates a click, a tenth
+// of a second later on the machine's clock.)
+TEST_F(KeyMapTest, AltLetterShortcutsWorkFromTheEntryLine) {
+    OutfrmWindow& w = open();
+    for (bool running : {!tylog::Run.TimeOnRunning, tylog::Run.TimeOnRunning}) {
+        key(Qt::Key_L, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tylog::Run.TimeOnRunning == running; }, 5000));
+        EXPECT_EQ(w.cmdLogOn.Caption(), running ? TimeOffCaption : TimeOnCaption);
+    }
+    bool help = false;
+    platform().onModalShown = [&](vb::Form& f) {
+        help = f.Name == "Form5";
+        f.Hide();
+    };
+    key(Qt::Key_H, Qt::AltModifier);
+    platform().onModalShown = nullptr;
+    EXPECT_TRUE(help);
+    EXPECT_EQ(w.txtCall.Text(), "");
+}
+
 TEST_F(KeyMapTest, QuoteMarksNeverReachAField) {
     OutfrmWindow& w = open();
     w.mnuPostContest_Click();
