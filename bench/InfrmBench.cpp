@@ -1,11 +1,13 @@
 // The in-state window on a contest log as an in-state station logs it (host-state stations with their
 // counties, the other states and provinces, DX countries, all worked from one own county): every kind
-// of reload (grid, DX lists, county lists, score and the window's repaint) and the commit of a contact,
-// each against its floor (bench/LogWindowBench.h); and the partial-duplicate scan of each key in the
+// of reload (grid, DX lists, county lists, score and the window's repaint), an edit and a delete, and
+// the commit of a contact, each against its floor (bench/LogWindowBench.h); and the partial-duplicate scan of each key in the
 // call box against a fixed goal (0.05 ms).
 #include "bench/LogWindowBench.h"
+#include "platform/Heap.h"
 #include "logging/DupeRules.h"
 #include "logging/Infrm.h"
+#include "logtools/DEEditInfrm.h"
 
 using namespace tylog;
 using namespace tylog::bench;
@@ -22,8 +24,19 @@ InfrmWindow& WindowOn(int contacts) {
     return w;
 }
 
-void InStateReloadAndRescore(benchmark::State& state) { RunReload(state, WindowOn(static_cast<int>(state.range(0)))); }
-BENCHMARK(InStateReloadAndRescore)->ArgsProduct({{1000, 5000, 11000}, {0, 1, 2, 3, 4, 5}})->UseManualTime()
+void InStateReloadAndRescore(benchmark::State& state) {
+    const WindowParts parts{
+        [] () -> ContactEditorWindow& { return DEEditInfrm(); },
+        [](ContactEditorWindow& e) -> vb::TextBox& { return static_cast<DEEditInfrmWindow&>(e).txtEditSec; },
+        [](int contacts) { // the same contest a year before, from other stations
+            return WithoutRecord(
+                InStateContestLogBytes(contacts + 1, NowUtc().addYears(-1), ShippedCountyNames(), kOwnCounty),
+                contacts + 1);
+        }};
+    RunReload(state, WindowOn(static_cast<int>(state.range(0))), parts);
+}
+BENCHMARK(InStateReloadAndRescore)
+    ->ArgsProduct({{1000, 5000, 11000}, benchmark::CreateDenseRange(0, kReloadKinds - 1, 1)})->UseManualTime()
     ->Iterations(Pairs(100))->Unit(benchmark::kMillisecond);
 
 // A host-state station: call, serial, St / Prv / Country and county typed as the operator types them.
@@ -60,6 +73,7 @@ BENCHMARK(InStatePartialDupeScan)->ArgsProduct({{1000, 5000, 11000}, {1, 0}})->U
 } // namespace
 
 int main(int argc, char** argv) {
+    PrepareHeap(); // the heap the program runs on: large blocks freed stay for the next
     return RunWindowBenchmarks(argc, argv, {"TYCounty.txt"}, [] {
         Station.OutOfStateFlag = 0;
         Station.CurrentCounty = kOwnCounty;

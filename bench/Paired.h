@@ -40,11 +40,15 @@ inline benchmark::IterationCount Pairs(benchmark::IterationCount n) {
 }
 
 namespace detail {
+inline std::chrono::steady_clock::time_point* runStart = nullptr; // of the timed run going on
+
 inline double timeOnce(const Pass& p, void (*runner)(const std::function<void()>&)) {
     if (p.prepare) p.prepare();
-    const auto t0 = std::chrono::steady_clock::now();
+    auto t0 = std::chrono::steady_clock::now();
+    runStart = &t0;
     runner(p.run);
     const auto t1 = std::chrono::steady_clock::now();
+    runStart = nullptr;
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
@@ -66,6 +70,12 @@ inline void report(benchmark::State& state, const char* name, const std::vector<
     state.counters[std::string(name) + "_p90"] = Quantile(us, 0.9);
 }
 } // namespace detail
+
+// Called by a timed run that begins with what the operator does not wait for (a dialog it shows
+// before he acts in it): the time before the call is not counted. An instruction count still counts it.
+inline void WaitStartsHere() {
+    if (detail::runStart) *detail::runStart = std::chrono::steady_clock::now();
+}
 
 // Pairs of (floor, measure); the goal is the highest ratio measure/floor allowed (0: none, the ratio is
 // only shown). Register with ->UseManualTime().

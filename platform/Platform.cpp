@@ -1,4 +1,5 @@
 #include "platform/Platform.h"
+#include "platform/Heap.h"
 #include "platform/FatalUnkey.h"
 #include "platform/FontWarmUp.h"
 
@@ -19,7 +20,6 @@ Platform& platform() {
     return p;
 }
 
-namespace {
 // The heap as the start-up wants it. Large blocks (a window's backing store, the log's arrays) come from
 // the heap, and what is freed stays there for the next: the allocator's own adapting goes no further
 // than this. Left to adapt from its small start, it hands the first large blocks back to the system and
@@ -27,7 +27,7 @@ namespace {
 // just given back. And the heap the first two windows take (their backing stores, their controls) is
 // mapped in one call: a page mapped on its first touch costs microseconds on a virtual machine, and the
 // logo window's backing store alone is some 500 pages.
-void prepareHeap() {
+void PrepareHeap() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
@@ -47,10 +47,9 @@ void prepareHeap() {
 #endif
 #endif
 }
-} // namespace
 
 void InstallRealPlatform() {
-    prepareHeap();
+    PrepareHeap();
     StartFontWarmUp();
     static QtDialogs dialogs;
     static SystemClock clock;
