@@ -1,6 +1,5 @@
 #include "logstore/ContactLog.h"
 #include "core/ProcessState.h"
-#include "core/ShortHash.h"
 #include "core/StationSettingsFile.h"
 #include "logstore/LogKeys.h"
 #include "platform/Dialogs.h"
@@ -16,7 +15,6 @@
 #include <QTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <algorithm>
 #include <array>
@@ -46,6 +44,18 @@ constexpr TextField kHead[] = {&ContactRecord::Call,       &ContactRecord::RstSe
                                &ContactRecord::Time,       &ContactRecord::Mode,    &ContactRecord::Band};
 constexpr TextField kTail[] = {&ContactRecord::Spare17, &ContactRecord::Spare18, &ContactRecord::SerialRcvd,
                                &ContactRecord::Frequency};
+// Each text field with the number (0..19) of its value in a line.
+struct TextValue {
+    TextField field;
+    int value;
+};
+constexpr auto kTextValues = [] {
+    std::array<TextValue, std::size(kHead) + std::size(kTail)> out{};
+    std::size_t n = 0;
+    for (TextField f : kHead) out[n] = {f, static_cast<int>(n)}, ++n;
+    for (TextField f : kTail) out[n] = {f, static_cast<int>(n + 1)}, ++n;
+    return out;
+}();
 
 QString foundLog() { return FindNoCase(Folders.ProgramFolder, kLogName); }
 
@@ -319,101 +329,23 @@ bool sameText(const QString& text, const char* p, qsizetype n) {
     return true;
 }
 
-// A value's bytes as the texts met earlier are found by: its bytes, whether it was bare (trimmed),
-// and a hash of them.
-struct TextKey {
-    const char* p;
-    qsizetype n;
-    bool bare;
-    std::uint32_t hash;
-};
-
-TextKey keyOf(const LogScanner::Slice& s) {
-    return {s.begin, s.size, s.bare, ShortHash(s.begin, static_cast<std::size_t>(s.size), s.bare ? 1 : 0)};
+// Whether a field holds the value's text.
+bool holdsValue(const QString& field, const LogScanner::Slice& s) {
+    if (s.size == 0) return field.isEmpty();
+    return isPlain(s) ? sameText(field, s.begin, s.size) : textOf(s) == field;
 }
 
-// Texts of one field met earlier in this load, as the fields of earlier records that hold them (those
-// records are not written again while it runs), found by their bytes in the file (which outlives the
-// load): logs repeat calls, dates, bands, modes, counties and serials, and a shared string costs no
-// allocation or decoding (a first load makes every record's strings). A field whose values seldom
-// repeat (times, serials sent, frequencies) stops being looked up.
-class RecentTexts {
-public:
-    const QString* Find(const TextKey& k) const {
-        if (slots_.empty()) return nullptr;
-        for (std::size_t i = k.hash & mask();; i = (i + 1) & mask()) {
-            const Slot& s = slots_[i];
-            if (!s.text) return nullptr;
-            if (s.hash == k.hash && s.n == k.n && s.bare == k.bare && std::memcmp(s.p, k.p, static_cast<std::size_t>(k.n)) == 0)
-                return s.text;
-        }
-    }
-    void Add(const QString* text, const TextKey& k) {
-        if (++added_ >= kTryFirst && added_ * 10 > looked_ * 9) {
-            givenUp_ = true; // nearly every text new: looking them up costs more than it saves
-            slots_ = {};
-            return;
-        }
-        if ((used_ + 1) * 2 > slots_.size()) grow();
-        insert({text, k.p, k.n, k.hash, k.bare});
-        ++used_;
-    }
-    // Whether this field is still worth looking up; counts the look-up.
-    bool Looks() {
-        ++looked_;
-        return !givenUp_;
-    }
+double numberOf(const LogScanner::Slice& s);
 
-private:
-    static constexpr int kTryFirst = 256;
-    struct Slot {
-        const QString* text = nullptr;
-        const char* p = nullptr;
-        qsizetype n = 0;
-        std::uint32_t hash = 0;
-        bool bare = false;
-    };
-    std::size_t mask() const { return slots_.size() - 1; }
-    void insert(const Slot& slot) {
-        std::size_t i = slot.hash & mask();
-        while (slots_[i].text) i = (i + 1) & mask();
-        slots_[i] = slot;
-    }
-    void grow() {
-        std::vector<Slot> old(std::max<std::size_t>(16, slots_.size() * 2));
-        old.swap(slots_);
-        for (const Slot& s : old)
-            if (s.text) insert(s);
-    }
-    std::vector<Slot> slots_;
-    std::size_t used_ = 0;
-    int added_ = 0, looked_ = 0;
-    bool givenUp_ = false;
-};
-
-// Sets field to the slice's text, keeping the slot's own string when a reload finds it unchanged;
-// true when the field's text changed.
-bool assign(QString& field, RecentTexts& recent, const LogScanner::Slice& s) {
-    if (s.size == 0) {
-        if (field.isNull()) return false;
-        const bool changed = !field.isEmpty();
-        field = QString();
-        return changed;
-    }
-    const bool plain = isPlain(s);
-    // A reload keeps the slot's own string when it still holds these bytes.
-    if (!field.isNull() && (plain ? sameText(field, s.begin, s.size) : textOf(s) == field)) return false;
-    if (recent.Looks()) {
-        const TextKey k = keyOf(s);
-        if (const QString* seen = recent.Find(k)) {
-            field = *seen;
-            return true;
-        }
-        field = plain ? QString::fromLatin1(s.begin, s.size) : textOf(s);
-        recent.Add(&field, k);
-        return true;
-    }
-    field = plain ? QString::fromLatin1(s.begin, s.size) : textOf(s);
+// Whether a record holds the 20 values of a record read: a reload keeps such a record as it is.
+// Compared field by field in file order, so a record of another log differs at its call.
+bool holdsValues(const ContactRecord& rec, const std::array<LogScanner::Slice, 20>& v) {
+    std::size_t i = 0;
+    for (TextField f : kHead)
+        if (!holdsValue(rec.*f, v[i++])) return false;
+    if (numberOf(v[i++]) != rec.Spare16) return false;
+    for (TextField f : kTail)
+        if (!holdsValue(rec.*f, v[i++])) return false;
     return true;
 }
 
@@ -433,6 +365,14 @@ bool widenLatin1(const char* src, qsizetype n, char16_t* dst) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(v, zero));
         seen = _mm_or_si128(seen, _mm_cmpeq_epi8(_mm_and_si128(v, high3), c1));
     }
+    if (i < n && n >= 16) { // the last 16 bytes again, the same characters written again over some
+        i = n - 16;
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 8), _mm_unpackhi_epi8(v, zero));
+        seen = _mm_or_si128(seen, _mm_cmpeq_epi8(_mm_and_si128(v, high3), c1));
+        i = n;
+    }
     special = _mm_movemask_epi8(seen) != 0;
 #endif
     for (; i < n; ++i) {
@@ -448,69 +388,126 @@ bool isFreshSlot(const ContactRecord& r) {
     return r.Spare16 == 0 && everyText(r, [](const QString& t) { return t.isNull(); });
 }
 
-double numberOf(const LogScanner::Slice& s);
-
-// The texts of every record a load reads into fresh slots, in one UTF-16 block: each record's bytes
-// are widened into it in place (Latin-1 keeps every offset), each separator after a value becomes that
-// value's terminator, and each field is a string over its part of the block, the block counting them.
-// A first load of a full log makes its 11,000 records with one allocation instead of 11,000 (or some
-// 50,000 strings one by one). A field is an ordinary string: a copy shares the block, a change detaches
-// or, once it alone holds the block, writes in it; the block goes with the last field over it. It spans
-// from the first fresh record to the end of the file, so a reload that reads a few records added at the
-// end makes a block of just their bytes.
+// The texts of the records a load reads into slots, in UTF-16 blocks: each record's bytes are widened
+// into a block (Latin-1 keeps every offset within the record), each separator after a value becomes
+// that value's terminator, and each field is a string over its part of the block, the block counting
+// them. A first load of a full log makes its 11,000 records with one allocation instead of 11,000 (or
+// some 50,000 strings one by one). A field is an ordinary string: a copy shares its block, a change
+// detaches or, once it alone holds the block, writes in it; a block goes with the last field over it.
+// The records of fresh slots (a first load, or records added at the end) share one block that spans
+// from the first of them to the end of the file; records read over slots that held others (a restore)
+// take their room in blocks each twice the last, so a restore of another log makes a few and a file
+// that differs from the log in one record keeps a few kilobytes alive with it.
 class FreshTexts {
 public:
-    explicit FreshTexts(const QByteArray& bytes) : file_(bytes.constData()), size_(bytes.size()) {}
+    explicit FreshTexts(const QByteArray& bytes) : end_(bytes.constData() + bytes.size()) {}
     FreshTexts(const FreshTexts&) = delete;
     FreshTexts& operator=(const FreshTexts&) = delete;
-    ~FreshTexts() {
-        if (!header_) return;
-        // The fields were made without counting each one: the count is set once, as this lets go.
-        if (given_ == 0)
-            QTypedArrayData<char16_t>::deallocate(header_);
-        else
-            header_->ref_.fetchAndAddRelaxed(given_ - 1);
-    }
-    // Where the file's byte at p goes in the block (made with the record at p, the first fresh one).
-    char16_t* At(const char* p) {
-        if (!header_) {
-            base_ = p;
-            // + 1: the last value may end with the file, with no separator after it to terminate it.
-            auto [header, block] = QTypedArrayData<char16_t>::allocate(size_ - (p - file_) + 1);
+    ~FreshTexts() { letGo(); }
+    // Room for the widened bytes of the record at [p, p + n), with a unit after them: the last value
+    // may end with the file, with no separator after it to terminate it. freshSlot: the record goes
+    // into a fresh slot, and so will every record after it.
+    char16_t* Room(const char* p, qsizetype n, bool freshSlot) {
+        if (capacity_ - used_ < n + 1) {
+            const qsizetype rest = end_ - p + 1;
+            qsizetype size = rest;
+            if (!freshSlot) size = std::min(rest, std::max({n + 1, kFirstBlock, 2 * lastSize_}));
+            lastSize_ = size;
+            letGo();
+            auto [header, block] = QTypedArrayData<char16_t>::allocate(size);
             if (!header) qBadAlloc();
             header_ = header;
             block_ = block;
+            capacity_ = size;
+            used_ = 0;
         }
-        return block_ + (p - base_);
+        char16_t* room = block_ + used_;
+        used_ += n;
+        return room;
     }
+    // A string over text, in the block of the last room given.
     QString Text(const char16_t* text, qsizetype size) {
         ++given_;
         return QString(QStringPrivate(header_, const_cast<char16_t*>(text), size));
     }
 
 private:
-    const char* file_;
-    qsizetype size_;
-    const char* base_ = nullptr;
+    static constexpr qsizetype kFirstBlock = 2048;
+    void letGo() {
+        if (!header_) return;
+        // The fields were made without counting each one: the count is set once, as the block is left.
+        if (given_ == 0)
+            QTypedArrayData<char16_t>::deallocate(header_);
+        else
+            header_->ref_.fetchAndAddRelaxed(given_ - 1);
+        header_ = nullptr;
+        given_ = 0;
+    }
+    const char* end_;
     QTypedArrayData<char16_t>* header_ = nullptr;
     char16_t* block_ = nullptr;
+    qsizetype capacity_ = 0, used_ = 0, lastSize_ = 0;
     int given_ = 0;
 };
 
-// The keys (LogKeys) of a first load's records, from their values' bytes as they are read: a short
+// Lets go of the strings of records a load reads over, without counting each one down: the fields of
+// a loaded log share a few blocks, and a count taken down atomically some 100,000 times (a restore of
+// another log) costs as much as reading the file. A run of strings over one block is counted down at
+// once, as FreshTexts counts up the fields it makes; the block goes when nothing holds it.
+class HeldTexts {
+public:
+    HeldTexts() = default;
+    HeldTexts(const HeldTexts&) = delete;
+    HeldTexts& operator=(const HeldTexts&) = delete;
+    ~HeldTexts() { countDown(); }
+    // Takes the string's hold on its block and leaves it null.
+    void LetGo(QString& text) {
+        QStringPrivate& d = text.data_ptr();
+        QArrayData* header = d.d_ptr();
+        if (!header) {
+            text = QString(); // raw or null: it holds nothing
+            return;
+        }
+        if (header != header_) {
+            countDown();
+            header_ = header;
+        }
+        ++holds_;
+        new (&d) QStringPrivate(); // its hold is ours now, to count down with the run
+    }
+    void LetGo(ContactRecord& rec) {
+        for (const auto [field, value] : kTextValues) LetGo(rec.*field);
+        LetGo(rec.Cache.date);
+        LetGo(rec.Cache.time);
+        rec.Cache = {};
+    }
+
+private:
+    void countDown() {
+        if (header_ && header_->ref_.fetchAndSubOrdered(holds_) == holds_)
+            QTypedArrayData<char16_t>::deallocate(static_cast<QTypedArrayData<char16_t>*>(header_));
+        header_ = nullptr;
+        holds_ = 0;
+    }
+    QArrayData* header_ = nullptr;
+    int holds_ = 0;
+};
+
+// The keys (LogKeys) of the records a load reads, from their values' bytes as they are read: a short
 // value is found by its bytes, two words compared in a table of the values met so far in this load,
 // and only a value the table does not hold is numbered by its text.
 class FreshKeys {
 public:
     FreshKeys(LogKeys& keys, const QByteArray& bytes) : keys_(keys), end_(bytes.constData() + bytes.size()) {}
-    void Read(const std::array<LogScanner::Slice, 20>& v, const ContactRecord& rec) {
+    // The keys of a record just read, its values v.
+    ContactKeys Of(const std::array<LogScanner::Slice, 20>& v, const ContactRecord& rec) {
         ContactKeys k;
         k.number[0] = numberOf(KeyField::Spc, v[3], rec.Spc);
         k.number[1] = numberOf(KeyField::County, v[4], rec.County);
         k.number[2] = numberOf(KeyField::Band, v[14], rec.Band);
         k.number[3] = numberOf(KeyField::Mode, v[13], rec.Mode);
         k.mobileCall = HoldsMobile(v[0].begin, v[0].size);
-        keys_.Append(k);
+        return k;
     }
 
 private:
@@ -553,38 +550,30 @@ private:
     std::array<std::array<Met, std::size_t{1} << kMetBits>, 4> met_{};
 };
 
-// Reads one record into a fresh slot, its texts in the load's block. Values that need decoding or
-// trimming are made on their own. Numbers its keys when given them. True when the record holds anything.
-bool readFresh(ContactRecord& rec, LogScanner& r, FreshTexts& texts, FreshKeys* keys) {
-    const qsizetype start = r.Position();
-    std::array<LogScanner::Slice, 20> v;
-    r.ReadAll(v.data(), static_cast<int>(v.size()));
-    const qsizetype end = r.Position();
-    const char* const from = r.Begin() + start;
-    const qsizetype span = end - start;
-    std::array<QString*, 19> fields;
-    std::array<const LogScanner::Slice*, 19> slices;
-    int n = 0;
-    for (std::size_t i = 0; i < std::size(kHead); ++i) fields[n] = &(rec.*kHead[i]), slices[n++] = &v[i];
-    for (std::size_t i = 0; i < std::size(kTail); ++i) fields[n] = &(rec.*kTail[i]), slices[n++] = &v[16 + i];
-    char16_t* const block = texts.At(from);
+// Sets a record's fields to the 20 values read from its bytes [from, from + span), the texts in
+// the load's blocks; values that need decoding or trimming are made on their own. True when the
+// record holds anything.
+bool fill(ContactRecord& rec, const std::array<LogScanner::Slice, 20>& v, const char* from, qsizetype span,
+          bool freshSlot, FreshTexts& texts, HeldTexts& held) {
+    if (!freshSlot) held.LetGo(rec);
+    char16_t* const block = texts.Room(from, span, freshSlot);
     const bool special = widenLatin1(from, span, block);
     bool any = false;
-    for (int i = 0; i < n; ++i) {
-        const LogScanner::Slice& s = *slices[i];
+    for (const auto [field, value] : kTextValues) {
+        const LogScanner::Slice& s = v[static_cast<std::size_t>(value)];
+        QString& text = rec.*field;
         if (s.size == 0) continue;
         any = true;
         if (special ? !isPlain(s) : s.bare && (isSpaceByte(static_cast<unsigned char>(s.begin[0])) ||
                                                 isSpaceByte(static_cast<unsigned char>(s.begin[s.size - 1])))) {
-            *fields[i] = textOf(s);
+            text = textOf(s);
             continue;
         }
-        char16_t* text = block + (s.begin - from);
-        text[s.size] = u'\0';
-        *fields[i] = texts.Text(text, s.size);
+        char16_t* widened = block + (s.begin - from);
+        widened[s.size] = u'\0';
+        text = texts.Text(widened, s.size);
     }
     rec.Spare16 = numberOf(v[15]);
-    if (keys) keys->Read(v, rec);
     return any || rec.Spare16 != 0;
 }
 
@@ -837,33 +826,43 @@ VbError faultError(const LogReading& reading) {
 // Reads bytes into the records after those kept, counting them in ContactLog.Count (whole records
 // only); *changed: whether a record read differs from what its slot held; *numbered: whether every
 // record was read into a fresh slot, its keys numbered in LoadedKeys as it was read; *read: the
-// records read (those kept or passed over as they were are not).
+// records whose slots took what was read (those kept, passed over or found as their slots hold them
+// are not), and *readKeys their keys while the keys follow the log, else nothing. A slot whose record
+// differs is filled as a fresh one is.
 LogReading readLog(const QByteArray& bytes, bool* changed, bool* numbered, std::vector<int>* read,
-                   const KeptRecords& kept, std::vector<qsizetype>* ends, bool passUnchanged) {
-    std::array<RecentTexts, std::size(kHead) + std::size(kTail)> recent;
+                   std::vector<ContactKeys>* readKeys, const KeptRecords& kept, std::vector<qsizetype>* ends,
+                   bool passUnchanged) {
+    HeldTexts held; // the strings of the records read over
     FreshTexts fresh(bytes);
     bool differs = false;
     bool numbering = kept.count == 0 && !passUnchanged;
+    bool carrying = !numbering && LoadedKeys().Follows(ContactLog, ContactLog.Revision);
     if (numbering) LoadedKeys().Restart();
     std::unique_ptr<FreshKeys> keys = numbering ? std::make_unique<FreshKeys>(LoadedKeys(), bytes) : nullptr;
     const LogReading reading = readRecords(bytes, [&](LogScanner& r, int n) {
         ContactRecord& rec = ContactLog.Rec[n];
+        const qsizetype start = r.Position();
+        std::array<LogScanner::Slice, 20> v;
+        r.ReadAll(v.data(), static_cast<int>(v.size()));
+        const bool freshSlot = isFreshSlot(rec);
+        if (!freshSlot) {
+            if (numbering) { // the records read so far are read again if keys are to be carried
+                for (int i = kept.count + 1; i < n; ++i) read->push_back(i);
+                numbering = false;
+            }
+            if (holdsValues(rec, v)) return;
+            differs = true;
+        }
         if (!numbering) read->push_back(n);
-        if (isFreshSlot(rec)) {
-            differs |= readFresh(rec, r, fresh, numbering ? keys.get() : nullptr);
-            return;
+        differs |= fill(rec, v, r.Begin() + start, r.Position() - start, freshSlot, fresh, held);
+        if (numbering) {
+            LoadedKeys().Append(keys->Of(v, rec));
+        } else if (carrying) {
+            if (!keys) keys = std::make_unique<FreshKeys>(LoadedKeys(), bytes);
+            readKeys->push_back(keys->Of(v, rec));
         }
-        if (numbering) { // the records read so far are read again if keys are to be carried
-            for (int i = kept.count + 1; i <= n; ++i) read->push_back(i);
-            numbering = false;
-        }
-        std::size_t i = 0;
-        for (TextField f : kHead) differs |= assign(rec.*f, recent[i++], r.Next());
-        const double spare = numberOf(r.Next());
-        differs |= spare != rec.Spare16;
-        rec.Spare16 = spare;
-        for (TextField f : kTail) differs |= assign(rec.*f, recent[i++], r.Next());
     }, kept, ends, passUnchanged);
+    if (!carrying || readKeys->size() != read->size()) readKeys->clear();
     ContactLog.Count = reading.count;
     *changed = differs;
     *numbered = numbering;
@@ -874,17 +873,9 @@ LogReading readLog(const QByteArray& bytes, bool* changed, bool* numbered, std::
 bool readsBackAs(const QByteArray& line, const ContactRecord& rec) {
     try {
         LogScanner r(line);
-        ContactRecord back;
-        RecentTexts recent;
-        for (TextField f : kHead) assign(back.*f, recent, r.Next());
-        back.Spare16 = numberOf(r.Next());
-        for (TextField f : kTail) assign(back.*f, recent, r.Next());
-        if (!r.AtEnd() || back.Spare16 != rec.Spare16) return false;
-        for (TextField f : kHead)
-            if (back.*f != rec.*f) return false;
-        for (TextField f : kTail)
-            if (back.*f != rec.*f) return false;
-        return true;
+        std::array<LogScanner::Slice, 20> v;
+        r.ReadAll(v.data(), static_cast<int>(v.size()));
+        return r.AtEnd() && holdsValues(rec, v);
     } catch (const VbError&) {
         return false;
     }
@@ -1104,14 +1095,15 @@ bool LoadLog() {
         ends.assign(gLoaded.ends.begin(), gLoaded.ends.begin() + kept.count);
         bool changed = false, numbered = false;
         std::vector<int> read;
+        std::vector<ContactKeys> readKeys;
         const bool slotsAsKept = !setAside && gLoaded.count == before && gLoaded.revision == ContactLog.Revision &&
                                  gLoaded.ends.size() == static_cast<std::size_t>(before);
-        const LogReading reading = readLog(bytes, &changed, &numbered, &read, kept, &ends, slotsAsKept);
+        const LogReading reading = readLog(bytes, &changed, &numbered, &read, &readKeys, kept, &ends, slotsAsKept);
         if (reading.fault == LogReading::Fault::None) {
             // After a cut line was set aside the slots hold the first reading, not what indexes saw.
             if (changed || setAside || ContactLog.Count != before) ContactLog.Revision = NextLogRevision();
             if (numbered) LoadedKeys().Adopt(ContactLog);
-            else if (!setAside) LoadedKeys().Carry(ContactLog, revisionBefore, 0, read);
+            else if (!setAside) LoadedKeys().Carry(ContactLog, revisionBefore, 0, read, readKeys);
             keepReading(bytes, reading, std::move(ends));
             rememberEnd(path, reading.joint, reading.wholeEnd);
             return loaded();
@@ -1148,7 +1140,8 @@ void ReadLogAhead() {
     ends.reserve(static_cast<std::size_t>(ContactLogData::Capacity));
     bool changed = false, numbered = false;
     std::vector<int> read;
-    const LogReading reading = readLog(bytes, &changed, &numbered, &read, KeptRecords{}, &ends, false);
+    std::vector<ContactKeys> readKeys;
+    const LogReading reading = readLog(bytes, &changed, &numbered, &read, &readKeys, KeptRecords{}, &ends, false);
     ContactLog.Revision = NextLogRevision();
     if (reading.fault != LogReading::Fault::None) {
         ContactLog.Count = 0;
@@ -1225,9 +1218,44 @@ QString ContactNotLoggedText(const VbError& e) {
 
 namespace {
 
-// Rewrites log.txt from records 1..Count, after record `removed` (0: none) was taken out of them. The
-// lines are compared with those the store knew the records by, so that the log's keys are carried
-// over with the records that did not change.
+// The bytes a text keeps as it stands in a line: all but a double quote, CR and LF (dropped) and the
+// C1 range, where Windows-1252 and Latin-1 differ.
+constexpr std::array<bool, 256> kKeptAsIs = [] {
+    std::array<bool, 256> kept{};
+    for (int b = 0; b < 256; ++b) kept[static_cast<std::size_t>(b)] = b != '"' && b != '\r' && b != '\n' && (b < 0x80 || b > 0x9F);
+    return kept;
+}();
+
+// Whether LogLine(r) gives exactly the n bytes at p, found without writing it: every text quoted as
+// it stands, in characters that are their own bytes, a 0 for field 16, commas between and CR LF at the
+// end. A record that is what the kept bytes of the log hold in the store's own form is written back
+// as those bytes.
+bool writesAs(const ContactRecord& r, const char* p, qsizetype n) {
+    const char* const end = p + n;
+    const auto text = [&](const QString& t, char after) {
+        const qsizetype size = t.size();
+        if (end - p < size + 3 || p[0] != '"' || p[size + 1] != '"' || p[size + 2] != after) return false;
+        const char16_t* c = reinterpret_cast<const char16_t*>(t.constData());
+        const auto* b = reinterpret_cast<const unsigned char*>(p + 1);
+        for (qsizetype i = 0; i < size; ++i)
+            if (c[i] != b[i] || !kKeptAsIs[b[i]]) return false;
+        p += size + 3;
+        return true;
+    };
+    for (TextField f : kHead)
+        if (!text(r.*f, ',')) return false;
+    if (r.Spare16 != 0 || end - p < 2 || p[0] != '0' || p[1] != ',') return false;
+    p += 2;
+    for (std::size_t i = 0; i + 1 < std::size(kTail); ++i)
+        if (!text(r.*kTail[i], ',')) return false;
+    return text(r.*kTail[std::size(kTail) - 1], '\r') && end - p == 1 && *p == '\n';
+}
+
+// Rewrites log.txt from records 1..Count, after record `removed` (0: none) was taken out of them. A
+// record whose line is what the store knew it by is written as those bytes, a run of them at once
+// (an edit or a delete changes a record or none, and encoding 11,000 records again was nearly all the
+// rewrite cost); the others are written anew and compared with their old lines, so that the log's keys
+// are carried over with the records that did not change.
 void rewriteLog(int removed) {
     requireLoaded();
     const std::uint64_t from = ContactLog.Revision;
@@ -1236,24 +1264,46 @@ void rewriteLog(int removed) {
         throw VbError(VbError::SubscriptOutOfRange, "Subscript out of range");
     const bool known = gLoaded.count == ContactLog.Count + (removed > 0 ? 1 : 0) && gLoaded.revision == from &&
                        gLoaded.ends.size() == static_cast<std::size_t>(gLoaded.count);
+    const char* const old = gLoaded.bytes.constData();
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(ContactLog.Count) * 120);
+    bytes.reserve(known ? gLoaded.bytes.size() + 1024 : static_cast<qsizetype>(ContactLog.Count) * 120);
     std::vector<qsizetype> ends;
     ends.reserve(static_cast<std::size_t>(ContactLog.Count));
     std::vector<int> changed;
     bool exact = true;
+    qsizetype size = 0;                   // of the file so far, the run of kept bytes counted
+    qsizetype keptFrom = 0, keptTo = 0;   // the run of old bytes not yet copied
+    const auto copyKept = [&] {
+        bytes.append(old + keptFrom, keptTo - keptFrom);
+        keptFrom = keptTo = 0;
+    };
     for (int i = 1; i <= ContactLog.Count; ++i) {
-        const qsizetype start = bytes.size();
-        bytes += LogLine(ContactLog.Rec[i]);
-        ends.push_back(bytes.size());
-        exact = exact && writesBackExactly(ContactLog.Rec[i]);
+        const ContactRecord& rec = ContactLog.Rec[i];
+        QByteArrayView oldLine;
         if (known) {
             const std::size_t was = static_cast<std::size_t>(removed > 0 && i >= removed ? i : i - 1); // its old line
             const qsizetype oldStart = was == 0 ? 0 : gLoaded.ends[was - 1];
-            const QByteArrayView line(bytes.constData() + start, bytes.size() - start);
-            if (line != QByteArrayView(gLoaded.bytes).sliced(oldStart, gLoaded.ends[was] - oldStart)) changed.push_back(i);
+            oldLine = QByteArrayView(old + oldStart, gLoaded.ends[was] - oldStart);
+            if (writesAs(rec, oldLine.data(), oldLine.size())) {
+                if (keptTo != oldStart) {
+                    copyKept();
+                    keptFrom = oldStart;
+                }
+                keptTo = oldStart + oldLine.size();
+                size += oldLine.size();
+                ends.push_back(size);
+                continue;
+            }
         }
+        copyKept();
+        const QByteArray line = LogLine(rec);
+        bytes += line;
+        size += line.size();
+        ends.push_back(size);
+        exact = exact && writesBackExactly(rec);
+        if (known && line != oldLine) changed.push_back(i);
     }
+    copyKept();
     if (known) LoadedKeys().Carry(ContactLog, from, removed, changed);
     // Under the name it was found by: a LOG.TXT copied from elsewhere is the log, not a second one.
     const QString path = foundLog();

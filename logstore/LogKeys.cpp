@@ -128,14 +128,24 @@ void LogKeys::Follow(const ContactLogData& log) {
     for (int i = static_cast<int>(keys_.size()) + 1; i <= log.Count; ++i) keys_.push_back(keysOf(log.Rec[static_cast<std::size_t>(i)]));
 }
 
-void LogKeys::Carry(const ContactLogData& log, std::uint64_t from, int removed, const std::vector<int>& changed) {
+void LogKeys::Carry(const ContactLogData& log, std::uint64_t from, int removed, const std::vector<int>& changed,
+                    const std::vector<ContactKeys>& theirKeys) {
     if (&log != log_ || from != revision_) return;
     if (removed >= 1 && removed <= static_cast<int>(keys_.size())) keys_.erase(keys_.begin() + (removed - 1));
     const int held = std::min(static_cast<int>(keys_.size()), log.Count);
     keys_.resize(static_cast<std::size_t>(held));
-    for (int i : changed)
-        if (i >= 1 && i <= held) keys_[static_cast<std::size_t>(i - 1)] = keysOf(log.Rec[static_cast<std::size_t>(i)]);
-    for (int i = held + 1; i <= log.Count; ++i) keys_.push_back(keysOf(log.Rec[static_cast<std::size_t>(i)]));
+    const bool given = theirKeys.size() == changed.size();
+    const auto keysOfRecord = [&](std::size_t j) {
+        return given ? theirKeys[j] : keysOf(log.Rec[static_cast<std::size_t>(changed[j])]);
+    };
+    std::size_t j = 0;
+    for (; j < changed.size() && changed[j] <= held; ++j)
+        if (changed[j] >= 1) keys_[static_cast<std::size_t>(changed[j] - 1)] = keysOfRecord(j);
+    for (int i = held + 1; i <= log.Count; ++i) {
+        while (j < changed.size() && changed[j] < i) ++j;
+        keys_.push_back(j < changed.size() && changed[j] == i ? keysOfRecord(j)
+                                                               : keysOf(log.Rec[static_cast<std::size_t>(i)]));
+    }
     revision_ = log.Revision;
 }
 

@@ -57,10 +57,15 @@ public:
     int NumberOf(KeyField f, const QString& text);
     void Append(const ContactKeys& keys) { keys_.push_back(keys); }
     void Adopt(const ContactLogData& log);
+    // Whether the keys follow the log at this revision.
+    bool Follows(const ContactLogData& log, std::uint64_t revision) const { return &log == log_ && revision == revision_; }
     // The store's change of the log from revision `from`, known record by record: record `removed`
-    // (0: none) taken out, the records listed and those past the keys held numbered anew from their
-    // texts, the rest kept. Keys that did not follow the log at `from` are left to be made anew.
-    void Carry(const ContactLogData& log, std::uint64_t from, int removed, const std::vector<int>& changed);
+    // (0: none) taken out, the records listed (in rising order) and those past the keys held numbered
+    // anew, the rest kept. The listed records' keys are theirKeys when it holds one for each (numbered
+    // as the store read them), else numbered from their texts. Keys that did not follow the log at
+    // `from` are left to be made anew.
+    void Carry(const ContactLogData& log, std::uint64_t from, int removed, const std::vector<int>& changed,
+               const std::vector<ContactKeys>& theirKeys = {});
 
 private:
     class Numbers;

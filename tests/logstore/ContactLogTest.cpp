@@ -760,6 +760,8 @@ TEST_F(ContactLogTest, AReloadOverAFileThatBeginsAsTheLastOneGivesWhatAFirstLoad
     QByteArray longer = five;
     longer.replace("K3ABC", "K3ABCDEF");
     QByteArray loneInside = Lines(1, 2) + Lines(3, 3).replace("K3ABC", "K3XYZ") + Lines(4, 4).chopped(1) + Lines(5, 5);
+    QByteArray foreign = Lines(9, 10);
+    foreign.replace("\"K9ABC\"", " K9ABC ").replace("Larkmoor", "Lark\x80moor\x81");
     const struct {
         const char* what;
         QByteArray before, after;
@@ -773,6 +775,8 @@ TEST_F(ContactLogTest, AReloadOverAFileThatBeginsAsTheLastOneGivesWhatAFirstLoad
         {"line ends of LF alone", five, lfOnly},
         {"records separated by commas, then one more", commas, commasOn},
         {"nothing in common", Lines(1, 2), Lines(7, 9)},
+        {"every record after the second one slot on (a backup from before a delete)", Lines(1, 1) + Lines(3, 5), five},
+        {"another log whose values need decoding", five, Lines(7, 8) + foreign},
         {"one more record after end marks", five + "\r\n \x1A", Lines(1, 6)},
         {"end marks after fewer records", Lines(1, 6), five + "\r\n \x1A"},
         {"a last line without a line end, then blanks and a ^Z", cut + " \x1A", five},
@@ -784,9 +788,17 @@ TEST_F(ContactLogTest, AReloadOverAFileThatBeginsAsTheLastOneGivesWhatAFirstLoad
         const QStringList first = Loaded();
         dir.write("log.txt", c.before);
         ASSERT_TRUE(LoadLog()) << c.what;
+        // Copies of the texts read over stay what they were.
+        std::vector<QString> copies;
+        QStringList texts;
+        for (int i = 1; i <= ContactLog.Count; ++i)
+            for (const QString* t : {&ContactLog.Rec[i].Call, &ContactLog.Rec[i].County, &ContactLog.Rec[i].Time})
+                copies.push_back(*t), texts << QString(t->constData(), t->size());
         dir.write("log.txt", c.after);
         ASSERT_TRUE(LoadLog()) << c.what;
         EXPECT_EQ(Loaded(), first) << c.what;
+        ExpectKeysNameTheTexts();
+        EXPECT_EQ(QStringList(copies.begin(), copies.end()), texts) << c.what;
         // The next append continues the file as that reload found it.
         const int n = ContactLog.Count + 1;
         ContactLog.Rec[n] = Contact(20);
@@ -875,6 +887,50 @@ TEST_F(ContactLogTest, ALogFoundUnderOtherLettersIsRewrittenUnderThatName) {
         EXPECT_EQ(QDir(dir.path()).entryList({"log.txt"}, QDir::Files), QStringList{"LOG.TXT"}); // no case filter
         EXPECT_EQ(dir.read("LOG.TXT"), expected);
         ASSERT_TRUE(LoadLog());
+    }
+}
+
+// A rewrite writes every record as its line, whatever form the file held it in and however the record
+// changed since: what it finds already written as it would write it is kept, the rest written anew.
+TEST_F(ContactLogTest, ARewriteWritesEveryRecordAsItsLine) {
+    QByteArray file;
+    for (int i = 1; i <= 9; ++i) {
+        QByteArray line = Lines(i, i);
+        if (i == 2) line.replace("\"K2ABC\"", "  K2ABC "); // bare, blanks around it
+        if (i == 3) line.replace(",0,", ",0.0,");
+        if (i == 4) line.replace("\r\n", "\n");
+        if (i == 5) line.replace("Larkmoor", "Lark\x80moor"); // the euro sign of Windows-1252
+        if (i == 6) line.replace("Larkmoor", "Lark\r\nmoor");
+        file += line;
+    }
+    const auto linesOfTheRecords = [] {
+        QByteArray out;
+        for (int i = 1; i <= ContactLog.Count; ++i) out += LogLine(ContactLog.Rec[i]);
+        return out;
+    };
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"nothing changed", [] {}},
+        {"a text assigned anew", [] { ContactLog.Rec[7].County = "Ambervale"; }},
+        {"the same text in another string, as the editor writes it back",
+         [] { ContactLog.Rec[8].Call = QString::fromLatin1("K8ABC"); }},
+        {"a text changed in place", [] { ContactLog.Rec[9].County[0] = u'D'; }},
+        {"a record deleted", [] { DeleteContact(3); }},
+        {"a change in place after a rewrite",
+         [] {
+             SaveLog();
+             ContactLog.Rec[1].Call[1] = u'9';
+             ContactLog.Rec[5].County[0] = u'B';
+         }},
+    };
+    for (const auto& [what, edit] : edits) {
+        SCOPED_TRACE(what);
+        dir.write("log.txt", file);
+        ContactLog = ContactLogData();
+        ASSERT_TRUE(LoadLog());
+        edit();
+        SaveLog();
+        EXPECT_EQ(log(), linesOfTheRecords());
+        ExpectKeysNameTheTexts();
     }
 }
 
