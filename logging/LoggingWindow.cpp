@@ -71,6 +71,10 @@ LoggingWindow::LoggingWindow(const QString& name, Twin twin) : vb::Form(name), t
     lblDX.ZOrder(1);
     // The partial-duplicate list holds as many calls as match: what does not fit is cut, not shrunk.
     lblDupe.setShrinkToFit(false);
+    // The lists of a call's first keys come back call after call, and "Not Found" at the first key of
+    // many: drawn once, then put in place.
+    lblDupe.setKeptDrawings(24);
+    txtCntry.setKeptDrawings(8);
     LineDX.setBorderColor(BandMapAxisColor);
     // Each caption centred on its frequency, the panel showing through, so labels of close
     // frequencies overlap without hiding each other.

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextDocument>
 #include <QPlainTextEdit>
@@ -50,22 +51,133 @@ namespace tylog::vb {
 
 namespace {
 
+// What a widget has just drawn, read back from the picture its paint went into: the part of that
+// picture at the widget's area. A null picture where the paint did not go into a picture, or not one
+// to one.
+QImage drawnJustNow(QWidget* w, const QRect& area) {
+    QPainter p(w);
+    QPaintEngine* engine = p.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return {};
+    const QTransform t = p.deviceTransform();
+    if (t.type() > QTransform::TxScale) return {};
+    const QImage& drawn = *static_cast<QImage*>(device);
+    const QRect at = t.mapRect(QRectF(area)).toAlignedRect();
+    if (!drawn.rect().contains(at)) return {};
+    QImage copy = drawn.copy(at);
+    copy.setDevicePixelRatio(drawn.devicePixelRatio());
+    return copy;
+}
+
+// The drawings of a control whose pixels are decided by a few values (its Look: text, size, font,
+// colours...) and come back often (the partial-duplicate list of a call's first keys, "Not Found"):
+// a look painted a second time is read back once painted, and from then on put in place instead of
+// laid out and drawn glyph by glyph. The least used drawing goes first, the oldest of those.
+template <class Look>
+class KeptDrawings {
+public:
+    int keep = 0; // how many
+
+    // Puts the drawing of the look in place; false when none is kept that covers what the paint must
+    // cover (mustCover; what the control paints besides, such as its own background, needs none).
+    bool Put(QWidget* w, const Look& look, const QRegion& mustCover = {}) {
+        auto kept = std::find_if(kept_.begin(), kept_.end(), [&](const Drawing& d) { return d.look == look; });
+        if (kept == kept_.end() || !mustCover.subtracted(QRect(kept->at, kept->image.deviceIndependentSize().toSize())).isEmpty())
+            return false;
+        ++kept->uses;
+        QPainter p(w);
+        p.drawImage(kept->at, kept->image);
+        return true;
+    }
+
+    // After the look has been painted over painted, which holds all of area(): the part of the control
+    // kept.
+    // Most looks are never shown again: only one that comes back is read back, or one dear to draw
+    // again (dear) at once.
+    template <class Area>
+    void Painted(QWidget* w, Look&& look, const QRegion& painted, bool dear, Area area) {
+        auto seen = std::find(seen_.begin(), seen_.end(), look);
+        if (seen != seen_.end()) {
+            seen_.erase(seen);
+        } else if (!dear) {
+            if (seen_.size() >= kSeen) seen_.pop_back();
+            seen_.insert(seen_.begin(), std::move(look));
+            return;
+        }
+        const QRect at = area();
+        if (!painted.contains(at)) return;
+        QImage image = drawnJustNow(w, at);
+        if (image.isNull()) return;
+        if (static_cast<int>(kept_.size()) >= keep)
+            kept_.erase(std::min_element(kept_.begin(), kept_.end(),
+                                         [](const Drawing& a, const Drawing& b) { return a.uses < b.uses; }));
+        kept_.push_back(Drawing{std::move(look), std::move(image), at.topLeft()});
+    }
+
+private:
+    struct Drawing {
+        Look look;
+        QImage image;
+        QPoint at;
+        int uses = 1;
+    };
+    static constexpr size_t kSeen = 256;
+    std::vector<Drawing> kept_;
+    std::vector<Look> seen_; // looks painted once lately, the latest first
+};
+
 // A label that lays its text out only for a paint that reaches the text. Label boxes of a design
 // often overlap their neighbours by a pixel: a changed caption repaints a sliver of each neighbour,
 // and QLabel would lay out and draw a neighbour's whole text for it (after every contact, a column of
 // headings beside the score). Only frameless labels of plain text are judged; the rest paint as ever.
 class CaptionLabel : public QLabel {
+public:
+    // All that decides the pixels of an enabled caption over a background colour of its own.
+    struct Look {
+        QString text;
+        QSize size;
+        qreal ratio = 1;
+        QFont font;
+        Qt::Alignment alignment;
+        bool wrap = false;
+        int margin = 0, indent = 0;
+        QMargins contents;
+        Qt::TextFormat format = Qt::AutoText;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QRgb back = 0, ink = 0;
+        bool operator==(const Look&) const = default;
+    };
+    KeptDrawings<Look> kept; // Label::setKeptDrawings
+
 protected:
     void paintEvent(QPaintEvent* e) override {
         if (frameShape() == QFrame::NoFrame && pixmap().isNull() && textFormat() != Qt::RichText) {
             if (text().isEmpty()) return;
             // A paint of the whole box (its own caption changed) draws, with nothing to work out.
             if (!e->rect().contains(rect()) && !e->region().intersects(inkedArea())) return;
+            if (kept.keep > 0) return paintKept(e);
         }
         QLabel::paintEvent(e);
     }
 
 private:
+    void paintKept(QPaintEvent* e) {
+        const QBrush& back = palette().brush(backgroundRole());
+        const QBrush& ink = palette().brush(foregroundRole());
+        // A disabled caption's look hangs on the style.
+        if (!autoFillBackground() || !isEnabled() || back.style() != Qt::SolidPattern ||
+            ink.style() != Qt::SolidPattern || !back.isOpaque())
+            return QLabel::paintEvent(e);
+        Look look{text(),       size(),     devicePixelRatio(), font(),          alignment(),
+                  wordWrap(),   margin(),   indent(),           contentsMargins(), textFormat(),
+                  layoutDirection(), back.color().rgba(), ink.color().rgba()};
+        if (kept.Put(this, look)) return;
+        QLabel::paintEvent(e);
+        // A long caption (a partial-duplicate list) is dear to draw again.
+        const bool dear = look.text.size() >= 64;
+        kept.Painted(this, std::move(look), e->region(), dear, [this] { return inkedArea() & rect(); });
+    }
+
     struct Key {
         QString text;
         QSize size;
@@ -153,6 +265,8 @@ void Label::setBorderStyle(int s) {
     fitCaption();
 }
 
+void Label::setKeptDrawings(int n) { static_cast<CaptionLabel*>(label())->kept.keep = n; }
+
 void Label::setWordWrap(bool w) {
     label()->setWordWrap(w);
     fitCaption();
@@ -200,7 +314,36 @@ class EntryLine : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
 
+    // All that decides the pixels of a box without the focus (so without its caret).
+    struct Look {
+        QString text, placeholder;
+        int selStart = 0, selLength = 0;
+        QRect caret; // where the text stands as scrolled
+        QSize size;
+        qreal ratio = 1;
+        QFont font;
+        qint64 colours = 0;
+        bool active = false, enabled = true, readOnly = false, frame = true, hovered = false;
+        Qt::Alignment alignment;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        QLineEdit::EchoMode echo = QLineEdit::Normal;
+        QMargins margins;
+        bool operator==(const Look&) const = default;
+    };
+    KeptDrawings<Look> kept; // TextBox::setKeptDrawings
+
 protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (kept.keep == 0 || hasFocus()) return QLineEdit::paintEvent(e);
+        Look look{text(),           placeholderText(), selectionStart(), selectionLength(), cursorRect(),
+                  size(),           devicePixelRatio(), font(),          palette().cacheKey(), isActiveWindow(),
+                  isEnabled(),      isReadOnly(),      hasFrame(),       underMouse(),      alignment(),
+                  layoutDirection(), echoMode(),       textMargins()};
+        // A new text repaints the text's part of the box, inside the frame: that part is kept.
+        if (kept.Put(this, look, e->region())) return;
+        QLineEdit::paintEvent(e);
+        kept.Painted(this, std::move(look), e->region(), false, [&] { return e->region().boundingRect() & rect(); });
+    }
     void changeEvent(QEvent* e) override {
         if (e->type() == QEvent::FontChange && !isVisible()) {
             fontLate_ = true;
@@ -507,6 +650,10 @@ void TextBox::setMaxLength(int n) {
     if (edit_) edit_->setMaxLength(n > 0 ? n : 32767);
 }
 
+void TextBox::setKeptDrawings(int n) {
+    if (edit_) static_cast<EntryLine*>(edit_)->kept.keep = n;
+}
+
 void TextBox::setLocked(bool l) {
     locked_ = l;
     if (edit_) edit_->setReadOnly(l);
@@ -646,6 +793,14 @@ bool TextBox::eventFilter(QObject* watched, QEvent* event) {
         // (Ctrl+X, Ctrl+A) for itself. Without a shortcut the key still arrives as a key press.
         auto* e = static_cast<QKeyEvent*>(event);
         if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return true;
+        // A typing key the box takes as typing, as the line edit would decide after trying its every
+        // editing shortcut (about a tenth of a keystroke).
+        const Qt::KeyboardModifiers m = e->modifiers();
+        if (edit_ && !edit_->isReadOnly() && e->key() < Qt::Key_Escape &&
+            (m == Qt::NoModifier || m == Qt::ShiftModifier || m == Qt::KeypadModifier)) {
+            e->accept();
+            return true;
+        }
         return Control::eventFilter(watched, event);
     }
     case QEvent::InputMethod: {

@@ -39,6 +39,9 @@ public:
     int BorderStyle() const { return borderStyle_; } // 0 none, 1 fixed single
     void setBorderStyle(int s);
     void setWordWrap(bool w);
+    // Keeps the drawings of the n latest captions shown over the label's own plain background, so a
+    // caption that comes back is put in place instead of laid out and drawn glyph by glyph again.
+    void setKeptDrawings(int n);
     QLabel* label() const;
 
 protected:
@@ -72,6 +75,9 @@ public:
     // box's KeyPress first, so a paste can bring in nothing that typing could not.
     void PasteFiltered(const QString& text);
     bool MultiLine() const { return edit_ == nullptr; }
+    // Keeps the drawings of the n looks most shown while the box has not the focus (a one-line box),
+    // so a text that comes back there is put in place instead of laid out and drawn again.
+    void setKeptDrawings(int n);
     QLineEdit* lineEdit() const { return edit_; }
 
 protected:

@@ -1698,6 +1698,44 @@ TEST(ControlLabels, ANeighboursNewCaptionLeavesALabelAsAFullRedrawDrawsIt) {
     }
 }
 
+// A label that keeps its drawings shows a caption that comes back, on each of its colours and wrapped
+// or not, as drawing it afresh shows it; a disabled one is drawn afresh.
+TEST(ControlLabels, AKeptCaptionLooksAsDrawingItAfresh) {
+    LabelLookForm f;
+    f.Left.Move(300, 300, 2400, 900);
+    f.Left.setWordWrap(true);
+    f.Left.setKeptDrawings(3);
+    ShowActive(f);
+    const auto shown = [&] {
+        Pump();
+        return f.screen()->grabWindow(f.winId()).toImage();
+    };
+    const auto afresh = [&] {
+        f.Left.setKeptDrawings(0);
+        f.Left.widget()->repaint();
+        const QImage drawn = shown();
+        f.Left.setKeptDrawings(3);
+        return drawn;
+    };
+    const QString list = "W9ABC W9XYZ K9QRS N9TUV W9DEF KA9GHI W9JKL N9MNO K9PQR W9STU AA9VWX W9YZA K9BCD ";
+    const struct {
+        QString caption;
+        long back;
+        bool enabled;
+    } looks[] = {{"MM", vb::RGB(0, 0, 255), true},         {list, vb::RGB(0, 0, 255), true},
+                 {"MM", vb::RGB(0, 192, 192), true},       {list, vb::RGB(0, 192, 192), true},
+                 {"Possible Duplicate!", vb::RGB(0, 0, 255), true}, {"MM", vb::RGB(0, 0, 255), false}};
+    // Each look shown four times: drawn, read back, then put in place (a long caption at once).
+    for (int round = 0; round < 4; ++round)
+        for (const auto& look : looks) {
+            f.Left.setCaption(look.caption);
+            f.Left.setBackColor(look.back);
+            f.Left.setEnabled(look.enabled);
+            const QImage kept = shown();
+            EXPECT_EQ(kept, afresh()) << round << " " << look.caption.toStdString();
+        }
+}
+
 // A label's blank caption replaced by another blank changes nothing on the screen; what follows it is
 // drawn as ever.
 TEST(ControlLabels, BlanksForBlanksLeaveTheLabelAsItWas) {
@@ -1718,6 +1756,40 @@ TEST(ControlLabels, BlanksForBlanksLeaveTheLabelAsItWas) {
     EXPECT_NE(shown(), blank);
     f.Left.setCaption("  ");
     EXPECT_EQ(shown(), blank);
+}
+
+// A box that keeps its drawings shows a text that comes back while it has not the focus, selected or
+// not, as drawing it afresh shows it; with the focus it is drawn afresh, caret and all.
+TEST(ControlLooks, AKeptTextLooksAsDrawingItAfresh) {
+    BoxForm f;
+    f.Text2.setKeptDrawings(8);
+    Focus(f, f.Text1);
+    const auto shown = [&] {
+        Pump();
+        return f.screen()->grabWindow(f.winId()).toImage();
+    };
+    const auto afresh = [&] {
+        f.Text2.setKeptDrawings(0);
+        f.Text2.widget()->repaint();
+        const QImage drawn = shown();
+        f.Text2.setKeptDrawings(8);
+        return drawn;
+    };
+    const struct {
+        const char* text;
+        bool selected;
+    } looks[] = {{"Not Found", true}, {"", false}, {"Germany", false}, {"Not Found", false}, {"TY", true}};
+    for (int round = 0; round < 3; ++round)
+        for (const auto& look : looks) {
+            f.Text2.setText(look.text);
+            if (look.selected) f.Text2.setSelLength(static_cast<int>(qstrlen(look.text)));
+            const QImage kept = shown();
+            EXPECT_EQ(kept, afresh()) << round << " " << look.text;
+        }
+    f.Text2.SetFocus();
+    f.Text2.setText("Not Found");
+    const QImage focused = shown();
+    EXPECT_EQ(focused, afresh());
 }
 
 // A text box is framed by one plain line, in the highlight colour while it has the focus, round the
@@ -1880,6 +1952,27 @@ TEST(ControlMenus, ShortcutsReachTheMenuFromATextBox) {
     f.Refresh.setEnabled(false);
     QTest::keyClick(f.Text1.widget(), Qt::Key_F5);
     EXPECT_TRUE(f.take().isEmpty());
+}
+
+// A typing key, shifted or not, is typed into a box whatever shortcut it could also be; a locked box
+// leaves it to the menu.
+TEST(ControlMenus, ATypingKeyIsTypedIntoABoxBeforeAShortcut) {
+    MenuForm f;
+    f.Option.setShortcut(QKeySequence(Qt::Key_Q));
+    Focus(f, f.Text1);
+    const auto type = [&](int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(f.Text1.widget(), &press);
+    };
+    type(Qt::Key_Q, Qt::NoModifier, "q");
+    type(Qt::Key_Q, Qt::ShiftModifier, "Q");
+    type(Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_EQ(f.Text1.Text(), "qQ ");
+    EXPECT_TRUE(f.take().isEmpty());
+    f.Text1.setLocked(true);
+    type(Qt::Key_Q, Qt::NoModifier, "q");
+    EXPECT_EQ(f.take(), QStringList({"mnuOption.Click"}));
+    EXPECT_EQ(f.Text1.Text(), "qQ ");
 }
 
 // ---- Scripted dialogs --------------------------------------------------------------------------
