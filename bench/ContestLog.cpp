@@ -193,23 +193,62 @@ QByteArray ContestLogBytes(int contacts, const QDateTime& endUtc, const QStringL
     return bytes;
 }
 
+namespace {
+
+// The DX countries an in-state station works, each with the start of a call from there (a prefix of
+// the shipped prefix table with an ordinary call area); the Canadian provinces with theirs.
+struct CallPlace {
+    const char* place;
+    const char* prefix;
+};
+const CallPlace kCountries[] = {
+    {"Germany", "DL1"}, {"Japan", "JA1"}, {"England", "G4"}, {"Italy", "I2"}, {"Spain", "EA3"},
+    {"France", "F5"}, {"Brazil", "PY2"}, {"Argentina", "LU1"}, {"Australia", "VK2"}, {"New Zealand", "ZL1"},
+    {"Sweden", "SM5"}, {"Finland", "OH2"}, {"Norway", "LA1"}, {"Poland", "SP5"}, {"Czech Republic", "OK1"},
+    {"Slovak Republic", "OM3"}, {"Hungary", "HA5"}, {"Austria", "OE1"}, {"Switzerland", "HB9"},
+    {"Belgium", "ON4"}, {"Netherlands", "PA3"}, {"Denmark", "OZ1"}, {"Portugal", "CT1"}, {"Ireland", "EI5"},
+    {"Scotland", "GM3"}, {"Wales", "GW4"}, {"European Russia", "UA3"}, {"Ukraine", "UR5"}, {"Croatia", "9A2"},
+    {"Slovenia", "S51"}, {"Greece", "SV1"}, {"Turkey", "TA1"}, {"Israel", "4X1"}, {"South Africa", "ZS6"},
+    {"Chile", "CE3"}, {"Peru", "OA4"}, {"Colombia", "HK3"}, {"Venezuela", "YV5"}, {"Mexico", "XE1"},
+    {"Cuba", "CO2"}, {"Puerto Rico", "KP4"}, {"US Virgin Islands", "KP2"}, {"Bahamas", "C6A"},
+    {"Jamaica", "6Y5"}, {"Dominican Republic", "HI8"}, {"China", "BY1"}, {"South Korea", "HL1"},
+    {"Taiwan", "BV2"}, {"Philippines", "DU1"}, {"Indonesia", "YB1"}, {"Thailand", "HS0"}, {"India", "VU2"},
+    {"Kazakhstan", "UN7"}, {"Lithuania", "LY2"}, {"Latvia", "YL2"}, {"Estonia", "ES1"}, {"Belarus", "EW1"},
+    {"Romania", "YO3"}, {"Bulgaria", "LZ1"}, {"Serbia", "YU1"}};
+const CallPlace kProvinces[] = {{"NS", "VE1"}, {"QU", "VE2"}, {"ON", "VE3"}, {"MB", "VE4"}, {"SK", "VE5"},
+                                {"AB", "VE6"}, {"BC", "VE7"}, {"NT", "VE8"}, {"NB", "VE9"}, {"NF", "VO1"},
+                                {"LB", "VO2"}, {"YT", "VY1"}, {"PE", "VY2"}};
+
+// The call a station of the log gets when it works from elsewhere: the place's call start, then the
+// letters after the call's district digit, then its "/" part; with a letter more while that is taken.
+QString callFrom(const QString& call, const char* prefix, QSet<QString>& taken) {
+    const qsizetype slash = call.indexOf('/');
+    const QString base = slash < 0 ? call : call.left(slash);
+    const QString tail = slash < 0 ? QString() : call.mid(slash);
+    qsizetype digit = 0;
+    while (digit < base.size() && !base[digit].isDigit()) ++digit;
+    const QString letters = QString::fromLatin1(prefix) + base.mid(digit + 1);
+    QString made = letters + tail;
+    for (int n = 0; taken.contains(made); ++n) made = letters + QChar('A' + n % 26) + QString(n / 26, 'Z') + tail;
+    taken.insert(made);
+    return made;
+}
+
+} // namespace
+
 std::vector<ContactRecord> InStateContestLog(int contacts, const QDateTime& endUtc, const QStringList& counties,
                                              const QString& ownCounty) {
-    static const char* const countries[] = {
-        "Germany", "Japan", "England", "Italy", "Spain", "France", "Brazil", "Argentina", "Australia",
-        "New Zealand", "Sweden", "Finland", "Norway", "Poland", "Czech Republic", "Slovak Republic", "Hungary",
-        "Austria", "Switzerland", "Belgium", "Netherlands", "Denmark", "Portugal", "Ireland", "Scotland", "Wales",
-        "Russia (European)", "Ukraine", "Croatia", "Slovenia", "Greece", "Turkey", "Israel", "South Africa",
-        "Chile", "Peru", "Colombia", "Venezuela", "Mexico", "Cuba", "Puerto Rico", "US Virgin Islands",
-        "Bahamas", "Jamaica", "Dominican Republic", "China", "South Korea", "Taiwan", "Philippines", "Indonesia",
-        "Thailand", "India", "Kazakhstan", "Lithuania", "Latvia", "Estonia", "Belarus", "Romania", "Bulgaria",
-        "Serbia"};
     SectionTableData sections;
     BuildSectionTable(sections);
     std::vector<ContactRecord> log = ContestLog(contacts, endUtc, counties);
+    QSet<QString> taken;
+    for (const ContactRecord& r : log) taken.insert(r.Call);
+    QHash<QString, QString> moved; // a station's call in the out-of-state log -> its call here
     for (ContactRecord& r : log) {
-        const size_t h = qHash(r.Call);
+        const QString call = r.Call;
+        const size_t h = qHash(call);
         const size_t kind = h % 20;
+        const char* prefix = nullptr; // the call stays as it is
         if (kind < 8) {
             r.Spc = "TY";
         } else if (kind < 17) {
@@ -217,9 +256,18 @@ std::vector<ContactRecord> InStateContestLog(int contacts, const QDateTime& endU
             if (row >= 50) ++row; // not the host state
             r.Spc = sections.Abbrev[static_cast<size_t>(row)];
             r.County.clear();
+            for (const CallPlace& p : kProvinces)
+                if (r.Spc == QLatin1String(p.place)) prefix = p.prefix;
         } else {
-            r.Spc = countries[h / 20 % std::size(countries)];
+            const CallPlace& p = kCountries[h / 20 % std::size(kCountries)];
+            r.Spc = p.place;
             r.County.clear();
+            prefix = p.prefix;
+        }
+        if (prefix) {
+            auto it = moved.find(call);
+            if (it == moved.end()) it = moved.insert(call, callFrom(call, prefix, taken));
+            r.Call = *it;
         }
         r.SentCounty = ownCounty;
     }

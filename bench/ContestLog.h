@@ -31,7 +31,8 @@ QByteArray ContestLogBytes(int contacts, const QDateTime& endUtc, const QStringL
 
 // The same contest as an in-state station from one own county logs it: about 40% host-state stations
 // (TY, keeping their counties), 45% other states and provinces, 15% DX countries, each call always
-// from the same place, every contact sent from ownCounty.
+// from the same place (a Canadian or DX station with a call of its country: the prefix table names
+// the DX country), every contact sent from ownCounty.
 std::vector<ContactRecord> InStateContestLog(int contacts, const QDateTime& endUtc, const QStringList& counties,
                                              const QString& ownCounty);
 QByteArray InStateContestLogBytes(int contacts, const QDateTime& endUtc, const QStringList& counties,

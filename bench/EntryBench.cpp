@@ -1,9 +1,9 @@
-// One keystroke in the call box of the out-of-state window on a contest log, against fixed goals: the
-// partial-duplicate scan alone (the rule the call box's handler runs; goal 0.05 ms), and the whole keystroke with the window shown (key
-// event, the window's key map, the box's handlers, the event-loop pass and its repaint; goal 0.2 ms).
-// At each log size, so that the growth shows: it must grow no faster than the log. And the first key
-// of every call, typed into the box a commit left empty.
+// Keys in the out-of-state window on a contest log: the partial-duplicate scan alone (the rule the call
+// box's handler runs on every key; goal 0.05 ms), and typing as an operator types (bench/Typing.h):
+// every key with the window's repaint, and the first key of each call, under 0.2 ms at the 90th
+// percentile. At each log size, so that the growth shows: a key must grow no dearer than the log.
 #include "bench/Paired.h"
+#include "bench/Typing.h"
 #include "bench/WindowBench.h"
 #include "core/ProcessState.h"
 #include "logging/DupeRules.h"
@@ -11,7 +11,6 @@
 #include "logstore/ContactLog.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
 using namespace tylog;
@@ -31,62 +30,33 @@ OutfrmWindow& WindowOn(int contacts) {
 
 // What is typed: arg 1 "KZ" then "9", a call in no log, so the whole band and mode is scanned for
 // nothing; arg 0 "W9" then "A", a start that many logged calls share.
-struct Typing {
-    QString before;
-    int key;
-};
-Typing TypingOf(const benchmark::State& state) { return state.range(1) != 0 ? Typing{"KZ", '9'} : Typing{"W9", 'A'}; }
-const char* LabelOf(const benchmark::State& state) { return state.range(1) != 0 ? "no match" : "shared start"; }
-
 void PartialDupeScan(benchmark::State& state) {
-    OutfrmWindow& w = WindowOn(static_cast<int>(state.range(0)));
-    const Typing t = TypingOf(state);
-    w.txtCall.setText(t.before);
-    const QString typed = t.before + QChar(t.key);
+    WindowOn(static_cast<int>(state.range(0)));
+    const QString typed = state.range(1) != 0 ? "KZ9" : "W9A";
     QString list;
     RunAgainstGoal(state, {{}, [&] {
                                list = PartialDupes(ContactLog, Station.CurrentBand, Station.CurrentMode, typed);
                                benchmark::DoNotOptimize(list.data());
                            }},
                    50);
-    state.SetLabel(LabelOf(state));
+    state.SetLabel(state.range(1) != 0 ? "no match" : "shared start");
 }
 BENCHMARK(PartialDupeScan)->ArgsProduct({{1000, 5000, 11000}, {1, 0}})->UseManualTime()->Iterations(Pairs(2000))
     ->Unit(benchmark::kMicrosecond);
 
-void Keystroke(benchmark::State& state) {
-    OutfrmWindow& w = WindowOn(static_cast<int>(state.range(0)));
-    const Typing t = TypingOf(state);
-    QWidget* box = w.txtCall.widget();
+// The session ends at the log's size: it starts 100 contacts short of it. A new station's county is
+// typed from the serial box, which hands its first letter to the county box.
+void TypingCalls(benchmark::State& state) {
+    const int contacts = static_cast<int>(state.range(0));
+    OutfrmWindow& w = WindowOn(contacts - kSessionLogged);
     w.txtCall.SetFocus();
-    auto type = [box](int k) { TypeKey(box, k); };
-    // Before each key the window shows what typing the start left (its partial list among it), so
-    // the key changes what a real one changes.
-    const QString head = t.before.left(t.before.size() - 1);
-    const int last = t.before.back().unicode();
-    RunAgainstGoal(state, {[&] {
-                               w.txtCall.setText(head);
-                               w.txtCall.setSelStart(static_cast<int>(head.size()));
-                               type(last);
-                               LetTheWindowRepaint();
-                           },
-                           [&] {
-                               type(t.key);
-                               LetTheWindowRepaint();
-                           }},
-                   200);
-    if (w.txtCall.Text() != t.before + QChar(t.key)) state.SkipWithError("the box did not take the key");
-    state.SetLabel(LabelOf(state));
+    const QStringList counties = ShippedCountyNames();
+    const std::vector<TypedCall> calls =
+        SessionCalls(ContestLog(contacts - kSessionLogged, NowUtc(), counties), ContestLog(contacts + 1, NowUtc(), counties),
+                     [](TypedCall& c, const ContactRecord& r) { c.county = r.County; });
+    RunTypingSession(state, w, calls, 200);
 }
-BENCHMARK(Keystroke)->ArgsProduct({{1000, 5000, 11000}, {1, 0}})->UseManualTime()->Iterations(Pairs(2000))
-    ->Unit(benchmark::kMicrosecond);
-
-void FirstKeyOfEveryCall(benchmark::State& state) {
-    OutfrmWindow& w = WindowOn(static_cast<int>(state.range(0)));
-    w.txtCall.SetFocus();
-    RunFirstKeyOfEveryCall(state, w, 200);
-}
-BENCHMARK(FirstKeyOfEveryCall)->ArgsProduct({{1000, 11000}})->UseManualTime()->Iterations(Pairs(2000))
+BENCHMARK(TypingCalls)->Arg(1000)->Arg(5000)->Arg(11000)->UseManualTime()->Iterations(Pairs(kSessionKeys))
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

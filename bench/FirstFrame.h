@@ -1,14 +1,39 @@
 #pragma once
 // The application of the start-up probes: it ends the process the moment the first window the
-// operator can use has been exposed and drawn, so the time from exec to exit is the time to it.
+// operator can use has been exposed, drawn and put on the screen, so the time from the spawn to the
+// exit is the time to it.
 #include <QApplication>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <functional>
 #include <unistd.h>
 
 namespace tylog::bench {
+
+// Waits until the X server has taken every request sent so far (the frame's picture among them): one
+// round trip, through the connection the platform plugin already holds. Nothing to wait for on another
+// platform.
+inline void WaitForTheDisplay() {
+#if QT_CONFIG(xcb)
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return;
+    // The plugin loaded libxcb: its functions are looked up rather than linked, so the probes link
+    // the Qt modules the program links and nothing more.
+    struct Cookie {
+        unsigned int sequence;
+    };
+    using Request = Cookie (*)(xcb_connection_t*);
+    using Reply = void* (*)(xcb_connection_t*, Cookie, void**);
+    auto request = reinterpret_cast<Request>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus"));
+    auto reply = reinterpret_cast<Reply>(dlsym(RTLD_DEFAULT, "xcb_get_input_focus_reply"));
+    if (!request || !reply) return;
+    std::free(reply(x11->connection(), request(x11->connection()), nullptr));
+#endif
+}
 
 class FirstFrameApplication : public QApplication {
 public:
@@ -19,10 +44,14 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override {
         const bool result = QApplication::notify(receiver, event);
-        // An exposed widget window has drawn its backing store while this event was handled.
+        // An exposed widget window has drawn its backing store and sent it to the display while this
+        // event was handled.
         if (event->type() == QEvent::Expose) {
             auto* window = qobject_cast<QWindow*>(receiver);
-            if (window && window->isExposed() && awaited(window)) _exit(0);
+            if (window && window->isExposed() && awaited(window)) {
+                WaitForTheDisplay();
+                _exit(0);
+            }
         }
         return result;
     }

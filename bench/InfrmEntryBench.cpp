@@ -1,10 +1,11 @@
-// One keystroke in the call box of the in-state window on a contest log (host-state stations, other
-// states and provinces, DX), with the window shown: key event, the window's key map, the box's
-// handlers (the partial-duplicate scan, the call-prefix lookup with bearing and distance, the St /
-// Prv / Country box and labels it sets), the event-loop pass and its repaint; goal 0.2 ms. At each log
-// size, so that the growth shows: it must grow no faster than the log. And the first key of every
-// call, typed into the box a commit left empty.
+// Typing as an operator types in the in-state window on a contest log (host-state stations, other
+// states and provinces, DX; bench/Typing.h): every key with the window's repaint (the partial-duplicate
+// scan, the call-prefix lookup with bearing and distance, the St / Prv / Country box and its
+// completion, the county box's, the labels they set), and the first key of each call, under 0.2 ms at
+// the 90th percentile. At each log size, so that the growth shows: a key must grow no dearer than the
+// log.
 #include "bench/Paired.h"
+#include "bench/Typing.h"
 #include "bench/WindowBench.h"
 #include "core/ProcessState.h"
 #include "core/ReferenceTables.h"
@@ -12,7 +13,6 @@
 #include "logstore/ContactLog.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
 using namespace tylog;
@@ -30,52 +30,31 @@ InfrmWindow& WindowOn(int contacts) {
     return w;
 }
 
-// What is typed: the call's start, then the key timed.
-struct Typing {
-    const char* before;
-    int key;
-    const char* label;
-};
-const Typing kTypings[] = {
-    {"W9", 'A', "shared start"}, // many logged calls begin so: a long partial list; a US call
-    {"KZ", '9', "no match"},     // the whole band and mode scanned for nothing
-    {"G", 'M', "new country"},   // England becomes Scotland: the box, continent, bearing and distance change
-};
-
-void InfrmKeystroke(benchmark::State& state) {
-    InfrmWindow& w = WindowOn(static_cast<int>(state.range(0)));
-    const Typing& t = kTypings[state.range(1)];
-    const QString before = QString::fromLatin1(t.before);
-    QWidget* box = w.txtCall.widget();
-    w.txtCall.SetFocus();
-    auto type = [box](int k) { TypeKey(box, k); };
-    // Before each key the window shows what typing the start left (its partial list and country
-    // among it), so the key changes what a real one changes.
-    const QString head = before.left(before.size() - 1);
-    const int last = before.back().unicode();
-    RunAgainstGoal(state, {[&] {
-                               w.txtCall.setText(head);
-                               w.txtCall.setSelStart(static_cast<int>(head.size()));
-                               type(last);
-                               LetTheWindowRepaint();
-                           },
-                           [&] {
-                               type(t.key);
-                               LetTheWindowRepaint();
-                           }},
-                   200);
-    if (w.txtCall.Text() != before + QChar(t.key)) state.SkipWithError("the box did not take the key");
-    state.SetLabel(t.label);
+// What a new station's exchange takes: a host-state station Space to the St / Prv / Country box
+// (which offers the host state), Space to accept it and its county; a state or province its letters
+// (typed from the serial box, which hands the first to the St / Prv / Country box); a DX station
+// nothing, its call's prefix named the country.
+void TypedExchange(TypedCall& c, const ContactRecord& r) {
+    if (SameNoCase(r.Spc, Station.HostState)) {
+        c.exchange = "  ";
+        c.county = r.County;
+    } else if (r.Spc.size() <= 2) {
+        c.exchange = r.Spc.toLower();
+    }
 }
-BENCHMARK(InfrmKeystroke)->ArgsProduct({{1000, 5000, 11000}, {0, 1, 2}})->UseManualTime()->Iterations(Pairs(2000))
-    ->Unit(benchmark::kMicrosecond);
 
-void InfrmFirstKeyOfEveryCall(benchmark::State& state) {
-    InfrmWindow& w = WindowOn(static_cast<int>(state.range(0)));
+// The session ends at the log's size: it starts 100 contacts short of it.
+void InStateTypingCalls(benchmark::State& state) {
+    const int contacts = static_cast<int>(state.range(0));
+    InfrmWindow& w = WindowOn(contacts - kSessionLogged);
     w.txtCall.SetFocus();
-    RunFirstKeyOfEveryCall(state, w, 200);
+    const QStringList counties = ShippedCountyNames();
+    const std::vector<TypedCall> calls =
+        SessionCalls(InStateContestLog(contacts - kSessionLogged, NowUtc(), counties, kOwnCounty),
+                     InStateContestLog(contacts + 1, NowUtc(), counties, kOwnCounty), TypedExchange);
+    RunTypingSession(state, w, calls, 200);
 }
-BENCHMARK(InfrmFirstKeyOfEveryCall)->ArgsProduct({{1000, 11000}})->UseManualTime()->Iterations(Pairs(2000))
+BENCHMARK(InStateTypingCalls)->Arg(1000)->Arg(5000)->Arg(11000)->UseManualTime()->Iterations(Pairs(kSessionKeys))
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -3,7 +3,8 @@
 # "bash tools/deps.sh program" installs only what building and running the program needs (the tests'
 # device peers are left out); "bash tools/deps.sh fuzz" adds what the fuzz targets need (clang and its
 # libFuzzer runtime); "bash tools/deps.sh sanitize" what the sanitizer build needs (GCC's ASan and
-# UBSan runtimes).
+# UBSan runtimes); "bash tools/deps.sh bench" what bench/run needs (Google Benchmark, valgrind for
+# --instructions, and the X server the start-up is timed on).
 set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgtest-dev
           gstreamer1.0-plugins-base gstreamer1.0-plugins-good fonts-liberation)
@@ -12,6 +13,7 @@ case "${1:-}" in
   program) ;;
   fuzz) packages+=("${peers[@]}" clang libclang-rt-14-dev) ;;
   sanitize) packages+=("${peers[@]}" libasan8 libubsan1) ;;
+  bench) packages+=("${peers[@]}" libbenchmark-dev valgrind xvfb) ;;
   *) packages+=("${peers[@]}") ;;
 esac
 missing=()
