@@ -1,6 +1,6 @@
 #include "app/Engines.h"
 #include "core/Link.h"
-#include "keying/EngineKeyers.h"
+#include "keying/Keyers.h"
 #include "keying/PhoneFrm.h"
 #include "rig/RigControlfrm.h"
 #include "spotting/SpottingWindowsLink.h"
@@ -8,7 +8,7 @@
 namespace tylog {
 
 void InstallEngines() {
-    Link<KeyerActions>::install(&InstalledKeyers());
+    Link<Keyers>::install(&Keyers::OnEngines());
     Link<SpottingLink>::install(&InstalledSpottingLink());
     Link<RadioLink>::install(&InstalledRadio());
     Link<VoiceWindowLink>::install(&InstalledVoiceWindow());

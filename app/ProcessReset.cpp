@@ -20,7 +20,7 @@ namespace tylog {
 
 void ResetProcessState() {
     // The engines first: what they keyed is released while the state they keyed it by stands.
-    EndVoiceKeyer();
+    ResetVoiceKeyer();
     Folders = {};
     Station = {};
     SharedPrefs = {};
@@ -35,7 +35,7 @@ void ResetProcessState() {
     CountyTable = {};
     DXSpotTable = {};
     SpottingSettings = {};
-    ResetCWEngine(); // before the port's owner: it gives the port back as it goes
+    ResetCWKeyer(); // before the port's owner: it gives the port back as it goes
     ResetExternalKeyer();
     KeyingPortOwner() = {};
     ResetLinks();

@@ -4,7 +4,13 @@
 #include "core/ReferenceTables.h"
 #include "core/StationSettingsFile.h"
 #include "app/StationSetupWindow.h"
+#include "keying/CWFrm.h"
+#include "keying/CWKeyer.h"
+#include "keying/KeyerSettings.h"
 #include "keying/KeyerSettingsFiles.h"
+#include "keying/KeyerState.h"
+#include "keying/PhoneFrm.h"
+#include "keying/WinKeySetup.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 #include "platform/ValueFile.h"
@@ -120,6 +126,41 @@ void LoadStationSetup(frmStationIDWindow& f) {
     loadStep(FindNoCase(Folders.ProgramFolder, "wave2.txt"), [] { LoadVoiceSettings(); });
     loadStep(FindNoCase(Folders.ProgramFolder, "cw.txt"), [] { LoadCWSettings(); });
     if (settingsRead) fillFields(f);
+}
+
+void LoadVoiceSettings() {
+    const SettingsFile<VoiceSettings> file = ReadVoiceSettings(FindNoCase(Folders.ProgramFolder, "wave2.txt"));
+    if (file.opened) {
+        KeyerSettings.Voice = file.settings;
+        // The window shows the settings when it loads; one already loaded shows them anew.
+        if (PhoneFrmWindow* f = vb::IfLoaded<PhoneFrmWindow>()) f->ShowSettings();
+    }
+    if (!file.opened) throw VbError(file.errorNumber, file.error);
+    if (!file.whole) throw VbError(VbError::InputPastEnd, "a value is missing or does not convert");
+}
+
+void LoadCWSettings() {
+    // The keyer times by the registry's choice whether or not the window ever loads.
+    LoadCWTiming(KeyerSettings.CW);
+    const SettingsFile<CWSettings> file = ReadCWSettings(FindNoCase(Folders.ProgramFolder, "cw.txt"));
+    if (!file.opened && file.errorNumber != VbError::FileNotFound) throw VbError(file.errorNumber, file.error);
+    if (!file.opened) return;
+    CWSettings settings = file.settings;
+    settings.Timing = KeyerSettings.CW.Timing;
+    settings.LoopsPer60ms = KeyerSettings.CW.LoopsPer60ms;
+    Keyer.CWKeyingType = settings.KeyingType;
+    // Only a whole file chooses the keying option on show; the type read is in force all the same.
+    if (!file.whole) settings.KeyingType = CWSettings{}.KeyingType;
+    KeyerSettings.CW = settings;
+    if (CWFrmWindow* f = vb::IfLoaded<CWFrmWindow>()) {
+        f->ShowSettings();
+        return;
+    }
+    // The window loads when first shown. What its showing these settings does beyond the window is
+    // done now: the external keyer chosen loads its window (which reads WK.txt), and the counting loop
+    // chosen without a count is calibrated.
+    if (settings.KeyingType == 5) frmWinKey();
+    if (settings.Timing == CWTiming::Loop && settings.LoopsPer60ms == 0) CWKeyerEngine().CalibrateCWLoop();
 }
 
 void ReadPrefixTableAhead() {

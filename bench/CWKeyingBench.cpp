@@ -53,10 +53,10 @@ struct RealClockKeyer {
         KeyerSettings.CW.Speed = "40";
         KeyerSettings.CW.Timing = CWTiming::Timer;
         Keyer.CWKeyingType = 1;
-        ResetCWEngine();
-        CWEngine();
+        ResetCWKeyer();
+        CWKeyerEngine();
     }
-    ~RealClockKeyer() { ResetCWEngine(); }
+    ~RealClockKeyer() { ResetCWKeyer(); }
     testing::PseudoTerminal pty;
 };
 
@@ -142,7 +142,7 @@ void CWElementTiming(benchmark::State& state) {
     for (size_t i = 1; i < ideal.size(); ++i) intervals.push_back(ideal[i] - ideal[i - 1]);
     // One character first: the keying thread's first key pays for what runs for the first time.
     Keyer.CWBuffer = QStringLiteral("E");
-    CWEngine().LoopThroughCWBuffer();
+    CWKeyerEngine().LoopThroughCWBuffer();
     while (Keyer.CWSending) busy();
     for (auto _ : state) {
         std::vector<double> errors, floor;
@@ -152,7 +152,7 @@ void CWElementTiming(benchmark::State& state) {
             floor.insert(floor.end(), f.begin(), f.end());
             testing::Fakes().keyLines.Clear();
             Keyer.CWBuffer = word;
-            CWEngine().LoopThroughCWBuffer();
+            CWKeyerEngine().LoopThroughCWBuffer();
             while (Keyer.CWSending) busy();
             // The line's edges as keyed, each where it changed (the port's open sets it up first).
             std::vector<std::int64_t> keyed;
@@ -183,7 +183,7 @@ BENCHMARK(CWElementTiming)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSeco
 void KeepSending() {
     if (!Keyer.CWSending) {
         Keyer.CWBuffer = Words(20000);
-        CWEngine().LoopThroughCWBuffer();
+        CWKeyerEngine().LoopThroughCWBuffer();
     }
 }
 
@@ -210,7 +210,7 @@ void KeystrokeWhileSending(benchmark::State& state) {
                            }},
                    200);
     Keyer.CWBuffer.clear();
-    CWEngine().CWBufferCut();
+    CWKeyerEngine().CWBufferCut();
     state.SetLabel("no match, while CW is sent");
 }
 BENCHMARK(KeystrokeWhileSending)->UseManualTime()->Iterations(Pairs(2000))->Unit(benchmark::kMicrosecond);
@@ -231,7 +231,7 @@ void EventLoopWhileSending(benchmark::State& state) {
         probe.Report(state);
     }
     Keyer.CWBuffer.clear();
-    CWEngine().CWBufferCut();
+    CWKeyerEngine().CWBufferCut();
     state.SetLabel(sending ? "10 s of CW at 40 WPM with the echo" : "10 s idle (floor)");
 }
 BENCHMARK(EventLoopWhileSending)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);

@@ -127,7 +127,7 @@ void PracticeSends100Groups(benchmark::State& state) {
         KeyerSettings.CW.Speed = "99";
         KeyerSettings.CW.Timing = CWTiming::Timer;
         Keyer.CWKeyingType = 1;
-        ResetCWEngine();
+        ResetCWKeyer();
     }
     for (auto _ : state) {
         testing::Fakes().keyLines.Clear();
@@ -163,7 +163,7 @@ void PracticeSends100Groups(benchmark::State& state) {
         vb::Unload(f);
     }
     ResetExternalKeyer();
-    ResetCWEngine();
+    ResetCWKeyer();
     state.SetLabel(external ? "groups of 5 through the external keyer" : "groups of 2 on RTS at 99 WPM");
 }
 BENCHMARK(PracticeSends100Groups)->Arg(5)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);

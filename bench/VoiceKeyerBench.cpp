@@ -75,8 +75,8 @@ Figures PlayAll() {
     KeyerSettings.Voice.SerialPort = "0";
     KeyerSettings.Voice.KeyingLine = 2;
     KeyerSettings.Voice.RepeatSeconds = "0";
-    EndVoiceKeyer();
-    VoiceKeyer& keyer = VoiceKeying(); // its player made before the first play, as at start-up
+    ResetVoiceKeyer();
+    VoiceKeyer& keyer = VoiceKeyerEngine(); // its player made before the first play, as at start-up
 
     Figures out;
     auto& lines = testing::Fakes().keyLines;
@@ -104,7 +104,7 @@ Figures PlayAll() {
     }
     probe.Stop();
     out.loopDelayUs = probe.Delays();
-    EndVoiceKeyer();
+    ResetVoiceKeyer();
     platform().clock = fakeClock;
     platform().sound = fakeSound;
     return out;

@@ -1,7 +1,7 @@
 #include "keying/BlindFrm.h"
 #include "core/ProcessState.h"
 #include "core/StationSettingsFile.h"
-#include "keying/ToolWindowScaling.h"
+#include "platform/vb/FormScaling.h"
 #include "platform/Platform.h"
 #include "platform/TextFile.h"
 #include "platform/VbError.h"

@@ -7,7 +7,7 @@
 #include "keying/KeyerBoxes.h"
 #include "keying/KeyerSettingsFiles.h"
 #include "keying/KeyerState.h"
-#include "keying/ToolWindowScaling.h"
+#include "platform/vb/FormScaling.h"
 #include "platform/vb/KeyFilters.h"
 #include "core/SaveReports.h"
 #include "platform/Platform.h"
@@ -198,7 +198,7 @@ void CWFrmWindow::Form_Load() {
 
 void CWFrmWindow::Form_Unload(int& Cancel) {
     (void)Cancel;
-    if (CWKeyer* cw = CWEngineIfMade()) cw->ClosePort();
+    if (CWKeyer* cw = CWKeyerIfMade()) cw->ClosePort();
 }
 
 void CWFrmWindow::ShowSettings() {
@@ -229,18 +229,18 @@ void CWFrmWindow::showKeyingOption(int type) {
 void CWFrmWindow::chooseKeyingType(int type) {
     Keyer.CWKeyingType = type;
     KeyerSettings.CW.KeyingType = type;
-    if (CWKeyer* cw = CWEngineIfMade()) cw->KeyingChanged();
+    if (CWKeyer* cw = CWKeyerIfMade()) cw->KeyingChanged();
 }
 
 void CWFrmWindow::Text14_Change() {
     KeyerSettings.CW.ParallelPort = Text14.Text();
     // Only the parallel port keys at this address; the serial lines go on undisturbed.
     if (Keyer.CWKeyingType != 3) return;
-    if (CWKeyer* cw = CWEngineIfMade()) cw->KeyingChanged();
+    if (CWKeyer* cw = CWKeyerIfMade()) cw->KeyingChanged();
 }
 
 void CWFrmWindow::timingChanged() {
-    if (CWKeyer* cw = CWEngineIfMade()) cw->TimingChanged();
+    if (CWKeyer* cw = CWKeyerIfMade()) cw->TimingChanged();
 }
 
 void CWFrmWindow::chooseTiming(CWTiming timing) {
@@ -290,7 +290,7 @@ void CWFrmWindow::Command7_Click() {
     frmCodePractice().Show(vb::vbModal);
     if (auto* practice = vb::IfLoaded<frmCodePracticeWindow>()) vb::Unload(*practice);
     Keyer.CWBuffer.clear();
-    if (CWKeyer* cw = CWEngineIfMade()) cw->CWBufferCut();
+    if (CWKeyer* cw = CWKeyerIfMade()) cw->CWBufferCut();
 }
 
 void CWFrmWindow::SendSpeedToExternalKeyer(int wpm) {
@@ -320,14 +320,14 @@ void CWFrmWindow::optLoop_Click() {
     if (!optLoop.Value()) return;
     setLoopControlsEnabled(true);
     // The window waits for the count (a few milliseconds), as an uncalibrated loop would time nothing.
-    if (KeyerSettings.CW.LoopsPer60ms == 0) CWEngine().CalibrateCWLoop();
+    if (KeyerSettings.CW.LoopsPer60ms == 0) CWKeyerEngine().CalibrateCWLoop();
     txtLoop.setText(NumberText(KeyerSettings.CW.LoopsPer60ms));
     chooseTiming(CWTiming::Loop);
 }
 
 void CWFrmWindow::Text10_LostFocus() {
     if (!IsNumericText(Text10.Text())) Text10.setText("0");
-    CWEngine().CWSetup();
+    CWKeyerEngine().CWSetup();
 }
 
 void CWFrmWindow::Text11_LostFocus() {
@@ -422,7 +422,7 @@ void CWFrmWindow::Command4_Click() {
         return;
     }
     Label23.setVisible(true);
-    CWKeyer& cw = CWEngine();
+    CWKeyer& cw = CWKeyerEngine();
     cw.FKeyCW(120);
     if (!Keyer.CWSending) {
         testSent();

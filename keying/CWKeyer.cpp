@@ -1,7 +1,6 @@
 #include "keying/CWKeyer.h"
 #include "core/Link.h"
 #include "core/LoggingWindowLink.h"
-#include "keying/ExternalKeyer.h"
 #include "keying/KeyerBoxes.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
@@ -109,18 +108,10 @@ void CWKeyer::LoopThroughCWBuffer() {
     if (Keyer.CWKeyingType == 5) {
         // The device keys the text itself; the contact is logged before it is sent.
         if (Keyer.CWBuffer.contains(u'!')) logEnteredContact();
-        ExternalKeyer& external = ExternalKeyerEngine();
-        if (handOverFrom_ != &external) {
-            // The repeat's interval starts once the whole message is with the device, not when the
-            // hand-over starts.
-            handOverFrom_ = &external;
-            connect(&external, &ExternalKeyer::TransmitEnded, this, [this] {
-                if (!std::exchange(repeatAfterHandOver_, false)) return;
-                if (Keyer.CWRepeatArmed) repeat_.Start(repeatIntervalMs());
-            });
-        }
+        // The repeat's interval starts once the whole message is with the device, not when the
+        // hand-over starts.
         if (Keyer.CWRepeatArmed) repeatAfterHandOver_ = true;
-        external.WKTransmit();
+        emit HandOver();
         return;
     }
     if (!running_) {
@@ -128,6 +119,11 @@ void CWKeyer::LoopThroughCWBuffer() {
         Keyer.CWSending = true;
     }
     feed();
+}
+
+void CWKeyer::HandOverEnded() {
+    if (!std::exchange(repeatAfterHandOver_, false)) return;
+    if (Keyer.CWRepeatArmed) repeat_.Start(repeatIntervalMs());
 }
 
 int CWKeyer::repeatIntervalMs() const {
@@ -205,7 +201,7 @@ CWKeyer::Next CWKeyer::prepare(QChar c, KeyingJob* job) {
     if ((type == 1 || type == 2) && !comm_.PortOpen() && !openPort()) {
         // Said once, by the refusal; the run is over rather than asking again at every character.
         abandonRun();
-        if (PortRefused) PortRefused(refusal_);
+        emit PortRefused(refusal_);
         return Next::Stop;
     }
     QString elements;
@@ -385,7 +381,7 @@ bool CWKeyer::CWSetup() {
         return true;
     }
     abandonRun();
-    if (PortRefused) PortRefused(refusal_);
+    emit PortRefused(refusal_);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The CW keyer: sends Keyer.CWBuffer as Morse on the RTS or DTR line of its serial port (`Comm`) or on
-// the parallel port, or hands it to the external keyer device, and sends the function-key messages.
+// the parallel port, or hands it over to the external keyer (HandOver), and sends the function-key
+// messages.
 // It reads only KeyerSettings.CW and the sending state of Keyer (KeyerState.h), owns its serial port,
 // the keying thread and the F1 repeat timer, and reaches the logging window only through its link.
 //
@@ -20,7 +21,6 @@
 
 #include <QChar>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <deque>
 #include <functional>
@@ -51,7 +51,7 @@ public:
 
     // Opens the serial port of the settings with both lines off, closing the one open first (and
     // taking the port from the voice keyer); port "0" leaves it closed. False, with PortRefused
-    // called, when the port cannot be opened; a run then ends.
+    // told, when the port cannot be opened; a run then ends.
     bool CWSetup();
     // Closes the serial port, releasing what was keyed (the CW window's unload).
     void ClosePort();
@@ -68,9 +68,9 @@ public:
     // KeyerSettings.CW.LoopsPer60ms from the time taken; returns it.
     double CalibrateCWLoop();
 
-    // When the port of the settings cannot be opened (after the keyer is back in a steady state), with
-    // the device and why in the operator's words.
-    std::function<void(const QString& why)> PortRefused;
+    // The external keyer's hand-over that HandOver asked for has ended: an armed F1 repeat's interval
+    // starts now.
+    void HandOverEnded();
 
     const EngineTimer& RepeatTimer() const { return repeat_; }
     // Characters taken from CWBuffer and not yet done (keyed, passing, handed ahead), and whether one
@@ -87,6 +87,11 @@ signals:
     // A run has taken all of CWBuffer and would take another character now: what a handler adds to
     // CWBuffer is taken at once (handed ahead while a character is keyed).
     void BufferWanted();
+    // The port of the settings cannot be opened (the keyer is back in a steady state), with the
+    // device and why in the operator's words.
+    void PortRefused(const QString& why);
+    // With the external keyer: CWBuffer goes to the device (its WKTransmit); HandOverEnded follows.
+    void HandOver();
 
 private:
     struct Failure; // why a job's key failed, written on the keying thread
@@ -133,15 +138,14 @@ private:
     bool closing_ = false;        // the port closes on our own account
     bool stalled_ = false;        // the port's close found a key line that did not answer
     bool repeatAfterHandOver_ = false; // the F1 repeat starts when the external keyer's hand-over ends
-    QPointer<QObject> handOverFrom_;   // the external keyer whose hand-overs it follows
     int nextTag_ = 0;
     double stepsPerMs_ = 0;       // the counting loop's speed on this PC, once measured
 };
 
-// The process's CW keyer, made on first use; with the keyers' operations (EngineKeyersCW.cpp), which
-// show its port refusal. CWEngineIfMade does not make it. ResetCWEngine drops it (a new run).
-CWKeyer& CWEngine();
-CWKeyer* CWEngineIfMade();
-void ResetCWEngine();
+// The process's CW keyer, made on first use (Keyers.cpp, with what it tells the operator and its
+// hand-over to the external keyer). CWKeyerIfMade does not make it. ResetCWKeyer drops it (a new run).
+CWKeyer& CWKeyerEngine();
+CWKeyer* CWKeyerIfMade();
+void ResetCWKeyer();
 
 } // namespace tylog

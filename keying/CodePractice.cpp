@@ -1,10 +1,11 @@
 #include "keying/CodePractice.h"
-#include "keying/CWFrm.h"
 #include "keying/CWKeyer.h"
 #include "keying/CodePracticeRules.h"
 #include "keying/ExternalKeyer.h"
+#include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
-#include "keying/ToolWindowScaling.h"
+#include "keying/Keyers.h"
+#include "platform/vb/FormScaling.h"
 #include "platform/Session.h"
 #include "platform/Diagnostics.h"
 #include "platform/Platform.h"
@@ -91,7 +92,7 @@ void frmCodePracticeWindow::wireEvents() {
 
     // The CW keyer's run asks for each next character while it keys the one before (it is handed
     // ahead) and says when each is done; the send ends with its run.
-    CWKeyer& cw = CWEngine();
+    CWKeyer& cw = CWKeyerEngine();
     QObject::connect(&cw, &CWKeyer::BufferWanted, this, [this] {
         if (sending_ && Keyer.CWKeyingType != 5) give();
     });
@@ -102,7 +103,7 @@ void frmCodePracticeWindow::wireEvents() {
     ExternalKeyer& external = ExternalKeyerEngine();
     QObject::connect(&external, &ExternalKeyer::CharacterHandedOver, this, [this](QChar c) {
         characterDone(c);
-        if (sending_ && Keyer.CWKeyingType == 5 && give()) CWEngine().LoopThroughCWBuffer();
+        if (sending_ && Keyer.CWKeyingType == 5 && give()) CWKeyerEngine().LoopThroughCWBuffer();
     });
     QObject::connect(&external, &ExternalKeyer::TransmitEnded, this, [this] { sendEnded(); });
 }
@@ -114,7 +115,7 @@ void frmCodePracticeWindow::Form_Load() {
     } catch (const VbError& e) {
         qCDebug(lcKeying) << Q_FUNC_INFO << e.Description;
     }
-    Label8.setCaption(CWFrm().Text11.Text());
+    Label8.setCaption(KeyerSettings.CW.Speed);
 }
 
 void frmCodePracticeWindow::Command2_Click() {
@@ -149,7 +150,7 @@ void frmCodePracticeWindow::Command3_Click() {
         return;
     }
     // A run under way (keyboard CW) takes it as it comes.
-    if (!Keyer.CWSending) CWEngine().LoopThroughCWBuffer();
+    if (!Keyer.CWSending) CWKeyerEngine().LoopThroughCWBuffer();
 }
 
 bool frmCodePracticeWindow::give() {
@@ -194,7 +195,7 @@ void frmCodePracticeWindow::textChanged() {
     // An edit while sending reaches what the keyer holds ahead: that is taken back and given again
     // from the text as it now stands.
     if (!sending_ || Keyer.CWKeyingType == 5 || !Keyer.CWSending) return;
-    CWKeyer& cw = CWEngine();
+    CWKeyer& cw = CWKeyerEngine();
     Keyer.CWBuffer.clear();
     cw.CWBufferCut();
     // What the keyer still holds has started (or passes before it): the rest is given again.
@@ -209,17 +210,19 @@ void frmCodePracticeWindow::Command4_Click() {
     PracticeSendText.clear();
     given_.clear();
     Keyer.CWBuffer.clear();
-    CWEngine().CWBufferCut();
+    CWKeyerEngine().CWBufferCut();
 }
 
+// The speed steps of the keyboard map's Up and Down: the settings' speed, which the CW window shows and
+// the keyer takes from the next character on.
 void frmCodePracticeWindow::Command7_Click() {
-    CWFrm().UpDown1_UpClick();
-    Label8.setCaption(CWFrm().Text11.Text());
+    keyers().CWSpeedUp();
+    Label8.setCaption(KeyerSettings.CW.Speed);
 }
 
 void frmCodePracticeWindow::Command8_Click() {
-    CWFrm().UpDown1_DownClick();
-    Label8.setCaption(CWFrm().Text11.Text());
+    keyers().CWSpeedDown();
+    Label8.setCaption(KeyerSettings.CW.Speed);
 }
 
 void frmCodePracticeWindow::Text5_KeyPress(int& KeyAscii) {
@@ -227,7 +230,7 @@ void frmCodePracticeWindow::Text5_KeyPress(int& KeyAscii) {
     if (KeyAscii == 8) {
         if (!Keyer.CWBuffer.isEmpty()) {
             Keyer.CWBuffer.chop(1);
-            CWEngine().CWBufferCut();
+            CWKeyerEngine().CWBufferCut();
         }
         QString sent = Text2.Text();
         if (!sent.isEmpty()) {
@@ -238,7 +241,7 @@ void frmCodePracticeWindow::Text5_KeyPress(int& KeyAscii) {
         const QChar c(KeyAscii);
         Text2.setText(Text2.Text() + c);
         Keyer.CWBuffer += c;
-        if (!Keyer.CWSending) CWEngine().LoopThroughCWBuffer();
+        if (!Keyer.CWSending) CWKeyerEngine().LoopThroughCWBuffer();
     }
     KeyAscii = 0; // the box itself stays empty
 }
@@ -248,7 +251,7 @@ void frmCodePracticeWindow::Text5_KeyPress(int& KeyAscii) {
 void frmCodePracticeWindow::Form_QueryUnload(int& Cancel, int UnloadMode) {
     (void)UnloadMode;
     Keyer.CWBuffer.clear();
-    CWEngine().CWBufferCut();
+    CWKeyerEngine().CWBufferCut();
     PracticeSendText.clear();
     given_.clear();
     // The character being keyed finishes first; the next close goes through.

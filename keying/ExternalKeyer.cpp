@@ -1,13 +1,10 @@
 #include "keying/ExternalKeyer.h"
-#include "keying/CWKeyer.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
 #include "keying/KeyingPort.h"
 #include "keying/WinKeySettings.h"
 #include "platform/Diagnostics.h"
-#include "platform/Dialogs.h"
 #include "platform/Platform.h"
-#include "platform/TextFile.h"
 
 #include <utility>
 
@@ -16,30 +13,13 @@ namespace tylog {
 using namespace winkey;
 
 namespace {
-// Not destroyed at the program's exit: the unkey step has stopped the device by then, and its serial
-// port must not outlive the application object.
-ExternalKeyer*& instance() {
-    static ExternalKeyer* keyer = nullptr;
-    return keyer;
-}
-
 std::uint32_t now() { return platform().clock->TimeGetTime(); }
-
-const QString kNoticeTitle = QStringLiteral("External keyer");
 } // namespace
-
-ExternalKeyer& ExternalKeyerEngine() {
-    if (!instance()) instance() = new ExternalKeyer;
-    return *instance();
-}
-
-ExternalKeyer* ExternalKeyerIfMade() { return instance(); }
-
-void ResetExternalKeyer() { delete std::exchange(instance(), nullptr); }
 
 ExternalKeyer::ExternalKeyer() {
     feed_.Tick = [this] { feedStep(); };
-    device_.Lost = [this](const QString& why) { lost(why); };
+    connect(&device_, &WinKeyDevice::Lost, this, [this](const QString& why) { lost(why); });
+    connect(&device_, &WinKeyDevice::OpenDone, this, [this](int code, int version) { openDone(code, version); });
     // Whatever ends the run, the device stops sending what it holds.
     unkey_ = RegisterUnkey([this] {
         feed_.Stop();
@@ -68,7 +48,7 @@ void ExternalKeyer::openOperation(bool forTransmit) {
     }
     if (forTransmit) openForTransmit_ = true;
     if (device_.Opening()) return; // its outcome answers this request too
-    device_.wk_open(KeyerSettings.WinKey.ComPort, [this](int code, int version) { openDone(code, version); });
+    device_.wk_open(KeyerSettings.WinKey.ComPort);
 }
 
 void ExternalKeyer::openDone(int code, int version) {
@@ -88,13 +68,11 @@ void ExternalKeyer::openDone(int code, int version) {
         // A repeat would bring the box back every interval and hold the logging window.
         if (Keyer.CWRepeatArmed) {
             Keyer.CWRepeatArmed = false;
-            if (CWKeyer* cw = CWEngineIfMade()) cw->DisableCWRepeat();
+            emit RepeatDropped();
         }
         emit TransmitEnded();
     }
-    const QString why = device_.OpenFailure();
-    MsgBox(WinKeyConnectionMessage(device_.Port()) + (why.isEmpty() ? QString() : QString(CrLf) + why), vbOKOnly,
-           WinKeyConnectionTitle());
+    emit NotConnected(device_.Port(), device_.OpenFailure());
 }
 
 void ExternalKeyer::CloseDevice() { closed(true); }
@@ -122,12 +100,10 @@ void ExternalKeyer::lost(const QString& why) {
     feed_.Stop();
     emit DeviceClosed();
     if (wasSending) emit TransmitEnded();
-    platform().dialogs->Notice(
-        QStringLiteral("The external keyer on com port %1 went away (%2). The text still to send was dropped; the "
-                       "next text sent opens the keyer again.")
-            .arg(device_.Port())
-            .arg(why),
-        kNoticeTitle);
+    emit Told(QStringLiteral("The external keyer on com port %1 went away (%2). The text still to send was dropped; "
+                             "the next text sent opens the keyer again.")
+                  .arg(device_.Port())
+                  .arg(why));
 }
 
 // ---- Sending ------------------------------------------------------------------------------------
@@ -157,9 +133,8 @@ void ExternalKeyer::feedStep() {
         if (now() - lastProgress_ < kNoProgressMs) return;
         Keyer.CWBuffer.clear();
         endFeed();
-        platform().dialogs->Notice(QStringLiteral("The external keyer took no character for 10 seconds, so the text "
-                                                  "still to send was dropped."),
-                                   kNoticeTitle);
+        emit Told(QStringLiteral("The external keyer took no character for 10 seconds, so the text still to send "
+                                 "was dropped."));
         return;
     }
     const QChar c = Keyer.CWBuffer.front();

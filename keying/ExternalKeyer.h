@@ -3,7 +3,7 @@
 // (WinKeyDevice), takes the keying serial port through its owner (so the CW and push-to-talk ports
 // close first, and either of them taking the port closes the device), reads only its settings value
 // (KeyerSettings.WinKey) and the sending state of Keyer, and tells what happened through its signals;
-// the settings window shows it.
+// the settings window shows it, and the keyers' module (Keyers.cpp) says what the operator is told.
 //
 // Sending (WKTransmit) hands Keyer.CWBuffer to the device one character at a time, each as a step on an
 // engine timer 10 ms after the last, while the device's status is below 5; the device keys them itself.
@@ -61,6 +61,13 @@ signals:
     void CharacterHandedOver(QChar c);
     // A hand-over ended: the buffer is empty, emptied, given up, or the device closed or did not open.
     void TransmitEnded();
+    // A device that did not open for a hand-over ended the armed F1 repeat (Keyer.CWRepeatArmed is
+    // off): a repeat would only bring the connection box back every interval.
+    void RepeatDropped();
+    // The device on `port` did not open (why: the port's failure, or empty when it did not answer).
+    void NotConnected(int port, const QString& why);
+    // Something the operator is told without waiting: the device went away, or took nothing for 10 s.
+    void Told(const QString& text);
     // ApplyWinKeySettings or a leave rule repaired a box's text in the settings value.
     void SettingsRepaired();
 
@@ -81,8 +88,8 @@ private:
     std::uint32_t lastProgress_ = 0;
 };
 
-// The process's external keyer, made on first use (with the keyers' operations of EngineKeyers, which
-// the keyboard map reaches). ExternalKeyerIfMade does not make it; ResetExternalKeyer drops it.
+// The process's external keyer, made on first use (Keyers.cpp, with what it tells the operator).
+// ExternalKeyerIfMade does not make it; ResetExternalKeyer drops it.
 ExternalKeyer& ExternalKeyerEngine();
 ExternalKeyer* ExternalKeyerIfMade();
 void ResetExternalKeyer();

@@ -1,5 +1,6 @@
 #pragma once
-// The keyers' settings files in the program folder, CW.txt and wave2.txt, and their start-up reading.
+// The keyers' settings files in the program folder, CW.txt and wave2.txt: each value read from its
+// file and written back, byte for byte (start-up reads them, app/StartupLoader.h).
 // The files hold one value per line (CR LF): texts in double quotes, numbers bare.
 #include "keying/KeyerSettings.h"
 
@@ -37,20 +38,5 @@ void WriteVoiceSettings(const QString& path, const VoiceSettings& settings);
 // loop count as decimal text (no number: 0).
 void LoadCWTiming(CWSettings& settings);
 void SaveCWTiming(const CWSettings& settings);
-
-// Start-up: wave2.txt into KeyerSettings.Voice, which the voice window shows when it loads (a window
-// already loaded shows it at once); the window is not loaded for it. Throws
-// VbError when the file is missing, short or holds a value that does not convert; the values read
-// before stay, the rest keep their defaults.
-void LoadVoiceSettings();
-
-// Start-up: the CW timing of the registry, then CW.txt ("cw.txt") into KeyerSettings.CW and its keying
-// type into Keyer.CWKeyingType, which the CW window shows when it loads (a window already loaded shows
-// them at once); the window is not loaded for it, but the external keyer's window is when the file
-// chooses that keyer, and a counting loop chosen without a count is calibrated, as showing them would. Silent: without the file nothing changes; a short or
-// malformed file keeps what was read, and the window keeps its design keying option "None" while the
-// type read is in force. Something there that is no file it can read (a named pipe, a folder) changes
-// nothing either and throws VbError, so that it is told.
-void LoadCWSettings();
 
 } // namespace tylog

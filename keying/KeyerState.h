@@ -7,7 +7,7 @@ namespace tylog {
 
 struct KeyerState {
     // CW text not yet keyed, oldest first. Code that empties or shortens it while CWSending calls
-    // Keyers().CWBufferCut(), so the keyer does not start the character it has handed ahead.
+    // keyers().CWBufferCut(), so the keyer does not start the character it has handed ahead.
     QString CWBuffer;
     bool CWSending = false;        // while the CW buffer loop drains CWBuffer
     int CWKeyingType = 0;          // in force: 0 none, 1 RTS, 2 DTR, 3 parallel port, 5 external keyer

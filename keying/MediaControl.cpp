@@ -1,4 +1,5 @@
 #include "keying/MediaControl.h"
+#include "platform/Diagnostics.h"
 #include "platform/Platform.h"
 #include "platform/VbError.h"
 
@@ -23,6 +24,14 @@ void MediaControl::Command(const QString& command) {
     } else if (is(command, "Close")) {
         player_->Stop();
         opened_.clear();
+    }
+}
+
+void MediaControl::Close() noexcept {
+    try {
+        Command(QStringLiteral("Close"));
+    } catch (const VbError& e) {
+        qCDebug(lcKeying) << Q_FUNC_INFO << e.Description;
     }
 }
 

@@ -25,6 +25,9 @@ public:
     // operator's words ("there is no such file"), when the file is no playable WAV. Play without Open
     // and Stop or Close of nothing do nothing.
     void Command(const QString& command);
+    // Stops the sound and forgets the file, as "Close" does; a failure is only logged, so a player
+    // that is put away never fails its caller.
+    void Close() noexcept;
     int Mode() const;
     // What is left of the sound that plays, in ms.
     std::uint32_t RemainingMs() const;

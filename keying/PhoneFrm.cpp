@@ -1,9 +1,10 @@
 #include "keying/PhoneFrm.h"
+#include "keying/VoiceKeyer.h"
 #include "core/SaveReports.h"
 #include "core/ProcessState.h"
 #include "keying/KeyerBoxes.h"
 #include "keying/KeyerSettingsFiles.h"
-#include "keying/ToolWindowScaling.h"
+#include "platform/vb/FormScaling.h"
 #include "platform/Platform.h"
 #include "platform/TextFile.h"
 #include "platform/VbError.h"
@@ -111,7 +112,7 @@ void PhoneFrmWindow::wireEvents() {
     // A push-to-talk line that changes while keyed is released at once: it is released as it was keyed.
     // Without a voice keyer nothing is keyed (and filling the boxes from the settings makes none).
     const auto keyingChanged = [] {
-        if (VoiceKeyer* keyer = IfVoiceKeyer()) keyer->KeyingChanged();
+        if (VoiceKeyer* keyer = VoiceKeyerIfMade()) keyer->KeyingChanged();
     };
     Text10.Change = [this, keyingChanged] {
         KeyerSettings.Voice.SerialPort = Text10.Text();
@@ -153,7 +154,7 @@ void PhoneFrmWindow::Form_Load() {
 // The window's port and player were the voice keyer's: they close with it, and push-to-talk is released.
 void PhoneFrmWindow::Form_Unload(int& Cancel) {
     (void)Cancel;
-    if (VoiceKeyer* keyer = IfVoiceKeyer()) keyer->Unload();
+    if (VoiceKeyer* keyer = VoiceKeyerIfMade()) keyer->Unload();
 }
 
 void PhoneFrmWindow::ShowSettings() {
@@ -180,7 +181,7 @@ void PhoneFrmWindow::Command1_Click() {
 }
 
 void PhoneFrmWindow::Command11_Click() {
-    VoiceKeying().FKeyPhone(112);
+    VoiceKeyerEngine().FKeyPhone(112);
     if (isVisible()) Command1.SetFocus();
 }
 
@@ -206,7 +207,7 @@ void PhoneFrmWindow::Text10_GotFocus() { Text10.setSelLength(static_cast<int>(Te
 void PhoneFrmWindow::Text10_LostFocus() {
     double port = 0;
     if (!BoxNumber(Text10.Text(), &port)) Text10.setText("0");
-    VoiceKeying().OpenPhonePort();
+    VoiceKeyerEngine().OpenPhonePort();
 }
 
 void PhoneFrmWindow::Text11_KeyPress(int& KeyAscii) {

@@ -57,11 +57,7 @@ void PromptPlayer::holdEnded() {
 void PromptPlayer::Close() {
     hold_.Stop();
     waiting_.clear();
-    try {
-        media_.Command("Close");
-    } catch (const VbError& e) {
-        qCDebug(lcKeying) << Q_FUNC_INFO << e.Description;
-    }
+    media_.Close();
 }
 
 } // namespace tylog

@@ -1,14 +1,11 @@
 #include "keying/VoiceKeyer.h"
 #include "core/LoggingWindowLink.h"
-#include "keying/EngineKeyers.h"
 #include "keying/KeyerBoxes.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
 #include "platform/Diagnostics.h"
-#include "platform/Dialogs.h"
 #include "platform/KeyLines.h"
 #include "platform/Platform.h"
-#include "platform/TextFile.h"
 #include "platform/VbError.h"
 
 #include <QDir>
@@ -95,11 +92,9 @@ void VoiceKeyer::tellUnplayable(int KeyCode, const QString& file, const QString&
     if (told_.value(file) == why) return;
     told_.insert(file, why);
     const QString path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
-    platform().dialogs->Notice(
-        QStringLiteral("The voice message of F%1, %2, cannot be heard: %3. Push-to-talk was not keyed.")
-            .arg(KeyCode - 111)
-            .arg(path, why),
-        QStringLiteral("No Sound"));
+    emit CannotPlay(QStringLiteral("The voice message of F%1, %2, cannot be heard: %3. Push-to-talk was not keyed.")
+                        .arg(KeyCode - 111)
+                        .arg(path, why));
 }
 
 void VoiceKeyer::keyPushToTalk() {
@@ -171,11 +166,7 @@ void VoiceKeyer::OpenPhonePort() {
     } catch (const VbError& e) {
         qCDebug(lcKeying) << Q_FUNC_INFO << e.Description;
         if (!CommPhone.PortOpen()) KeyingPortOwner().Give(KeyingPortUser::Voice);
-        Beep();
-        MsgBox("The port you have selected for Phone keying is invalid.  Please select another or enter 0 for none." +
-                   QString(CrLf) + e.Description,
-               vbOKOnly, "Invalid port.");
-        Link<VoiceWindowLink>::get().ShowToCorrectPort();
+        emit PortRefused(e.Description);
     }
 }
 
@@ -197,38 +188,9 @@ void VoiceKeyer::portLost(const VbError& e) {
 void VoiceKeyer::Unload() {
     Timer1.Stop();
     tmrRepeat.Stop();
-    try {
-        MMControl1.Command("Close");
-    } catch (const VbError& e) {
-        qCDebug(lcKeying) << Q_FUNC_INFO << e.Description;
-    }
+    MMControl1.Close();
     closePort();
     KeyingPortOwner().Give(KeyingPortUser::Voice);
 }
-
-// ---- The process's voice keyer ---------------------------------------------------------------------
-
-namespace {
-// Never destroyed at exit: the run ends without destructors, and the unkey step releases the lines.
-VoiceKeyer* voiceKeyer = nullptr;
-} // namespace
-
-VoiceKeyer& VoiceKeying() {
-    if (!voiceKeyer) voiceKeyer = new VoiceKeyer;
-    return *voiceKeyer;
-}
-
-VoiceKeyer* IfVoiceKeyer() { return voiceKeyer; }
-
-void StartVoiceKeyer() { VoiceKeying(); }
-
-void EndVoiceKeyer() { delete std::exchange(voiceKeyer, nullptr); }
-
-// ---- The voice keyer's part of the installed keyer operations ----------------------------------------
-
-void EngineKeyers::FKeyPhone(int KeyCode) { VoiceKeying().FKeyPhone(KeyCode); }
-bool EngineKeyers::PhonePlaying() { return VoiceKeying().Playing(); }
-void EngineKeyers::StopPhone() { VoiceKeying().Stop(); }
-void EngineKeyers::DisablePhoneRepeat() { VoiceKeying().DisableRepeat(); }
 
 } // namespace tylog

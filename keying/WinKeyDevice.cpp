@@ -29,10 +29,10 @@ WinKeyDevice::~WinKeyDevice() { wk_close(); }
 
 std::uint32_t WinKeyDevice::now() const { return platform().clock->TimeGetTime(); }
 
-void WinKeyDevice::wk_open(int port, std::function<void(int code, int version)> done) {
-    if (phase_ != Phase::Closed) return; // open, or an open under way: its own done answers
+void WinKeyDevice::wk_open(int port) {
+    if (phase_ != Phase::Closed) return; // open, or an open under way: its own outcome answers
     portNumber_ = port;
-    done_ = std::move(done);
+    awaitingOpen_ = true;
     reader_.Reset();
     charBusy_ = false;
     version_ = 0;
@@ -119,7 +119,7 @@ void WinKeyDevice::pump() {
             statusHeard_ = now();
             step_.Stop();
             qCDebug(lcKeying) << "external keyer: open, version" << version_;
-            if (auto done = std::exchange(done_, {})) done(Success, version_);
+            if (std::exchange(awaitingOpen_, false)) emit OpenDone(Success, version_);
         }
     } else {
         reader_.DropAnswers(); // an echo of what was sent, or noise
@@ -132,7 +132,7 @@ void WinKeyDevice::finishOpen(int code, int version) {
     step_.Stop();
     version_ = version;
     qCDebug(lcKeying) << "external keyer: the open failed with" << code;
-    if (auto done = std::exchange(done_, {})) done(code, version);
+    if (std::exchange(awaitingOpen_, false)) emit OpenDone(code, version);
 }
 
 void WinKeyDevice::closePort(const QByteArray& lastWords) {
@@ -153,7 +153,7 @@ void WinKeyDevice::wk_close() {
     closePort(hostMode ? ClearBuffer() + HostClose() : QByteArray());
     phase_ = Phase::Closed;
     step_.Stop();
-    done_ = nullptr;
+    awaitingOpen_ = false;
     version_ = 0;
     charBusy_ = false;
     reader_.Reset();
@@ -169,9 +169,9 @@ void WinKeyDevice::lost(const QString& why) {
     reader_.Reset();
     qCDebug(lcKeying) << "external keyer: the port failed:" << why;
     if (was == Phase::Echo || was == Phase::HostOpen) {
-        if (auto done = std::exchange(done_, {})) done(LineLost, 0);
-    } else if (was == Phase::Open && Lost) {
-        Lost(why);
+        if (std::exchange(awaitingOpen_, false)) emit OpenDone(LineLost, 0);
+    } else if (was == Phase::Open) {
+        emit Lost(why);
     }
 }
 

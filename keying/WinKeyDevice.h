@@ -7,14 +7,15 @@
 #include "platform/EngineTimer.h"
 #include "platform/SerialLine.h"
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace tylog {
 
-class WinKeyDevice {
+class WinKeyDevice : public QObject {
+    Q_OBJECT
 public:
     // How long each answer of the open may take.
     static constexpr int kAnswerTimeoutMs = 1000;
@@ -22,17 +23,16 @@ public:
     static constexpr int kCloseDrainMs = 100;
 
     WinKeyDevice();
-    ~WinKeyDevice(); // closes the device
+    ~WinKeyDevice() override; // closes the device
     WinKeyDevice(const WinKeyDevice&) = delete;
     WinKeyDevice& operator=(const WinKeyDevice&) = delete;
 
     // Opens the device on serial port `port`: the echo test, then host mode, whose answer is the
-    // device's version byte. `done(code, version)` runs later, from an engine timer step or the port's
-    // event, never inside this call: 0 and the version, or a negative code of winkey::Result and
-    // version 0 (the port is closed again). An open device answers -8 with its version.
-    void wk_open(int port, std::function<void(int code, int version)> done);
+    // device's version byte. OpenDone tells the outcome later, from an engine timer step or the port's
+    // event, never inside this call. An open under way or done already asks nothing more.
+    void wk_open(int port);
     // Empties the device's buffer, ends host mode and closes the port; an open in progress is dropped
-    // (its done never runs).
+    // (its OpenDone never comes).
     void wk_close();
 
     // The operations of the open device; on a closed one they send nothing and give -9.
@@ -61,8 +61,12 @@ public:
     // Why the port did not open at the last open, in the operator's words; empty when it opened.
     QString OpenFailure() const { return openFailure_; }
 
+signals:
+    // The outcome of wk_open: 0 and the version, or a negative code of winkey::Result and version 0
+    // (the port is closed again).
+    void OpenDone(int code, int version);
     // The open device's port failed (the other end went away): the device is closed by then.
-    std::function<void(const QString& why)> Lost;
+    void Lost(const QString& why);
 
 private:
     enum class Phase { Closed, Opening, Echo, HostOpen, Open };
@@ -82,7 +86,7 @@ private:
     winkey::ReplyReader reader_;
     EngineTimer step_{QStringLiteral("WinKeyDevice.step")};
     Phase phase_ = Phase::Closed;
-    std::function<void(int, int)> done_;
+    bool awaitingOpen_ = false; // an OpenDone is owed
     int pendingCode_ = 0;    // the result of an open that failed before its first step
     std::uint32_t asked_ = 0; // when the awaited answer was asked for
     int version_ = 0;

@@ -226,8 +226,4 @@ void frmWinKeyWindow::Form_Unload(int& Cancel) {
     if (ExternalKeyer* keyer = ExternalKeyerIfMade()) keyer->CloseDevice();
 }
 
-void frmWinKeyWindow::Capital(int& KeyAscii) {
-    if (KeyAscii != 9) KeyUpperCase(KeyAscii);
-}
-
 } // namespace tylog

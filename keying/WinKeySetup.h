@@ -73,8 +73,6 @@ public:
     void cmdStop_Click();
     void cmdDone_Click();
     void txtWKComPort_LostFocus();
-    // The key filter of the window's public operations: a..z to capitals, Tab and the rest unchanged.
-    static void Capital(int& KeyAscii);
 
 private:
     void wireEvents();

@@ -2,7 +2,7 @@
 // the focused control's and can stop a key from reaching it.
 #include "core/ProcessState.h"
 #include "keying/CWFrm.h"
-#include "keying/KeyerActions.h"
+#include "keying/Keyers.h"
 #include "keying/KeyerState.h"
 #include "keying/PhoneFrm.h"
 #include "logging/LoggingWindow.h"
@@ -41,7 +41,7 @@ bool openShortcutWindow(int keyCode) {
 } // namespace
 
 void LoggingWindow::Form_KeyDown(int& KeyCode, int Shift) {
-    KeyerActions& keyers = Keyers();
+    Keyers& keying = keyers();
 
     // Files are opened by full path from the program folder, so no current folder needs restoring.
     if (Shift == vb::vbCtrlMask) {
@@ -57,24 +57,24 @@ void LoggingWindow::Form_KeyDown(int& KeyCode, int Shift) {
 
     // Any key stops a repeating F1 message.
     if (Keyer.CWRepeatArmed != 0) {
-        if (Keyer.WinKeyVersion != 0) keyers.wk_clearbuf();
+        if (Keyer.WinKeyVersion != 0) keying.ClearExternalBuffer();
         Keyer.CWRepeatArmed = 0;
         Keyer.CWBuffer.clear();
-        keyers.DisableCWRepeat();
+        keying.DisableCWRepeat();
     }
     if (Keyer.PhoneRepeatArmed != 0) {
         Keyer.PhoneRepeatArmed = 0;
-        keyers.DisablePhoneRepeat();
+        keying.DisablePhoneRepeat();
     }
 
     if (modeIs("PH")) {
         if (KeyCode == vb::vbKeyF10) KeyCode = 0;
-        else if (KeyCode >= vb::vbKeyF1 && KeyCode <= vb::vbKeyF9) keyers.FKeyPhone(KeyCode);
+        else if (KeyCode >= vb::vbKeyF1 && KeyCode <= vb::vbKeyF9) keying.FKeyPhone(KeyCode);
     } else if (modeIs("CW") && Keyer.CWKeyingType != 0) {
         if (KeyCode == vb::vbKeyDown || KeyCode == vb::vbKeyUp) {
-            if (KeyCode == vb::vbKeyDown) keyers.CWSpeedDown();
-            else keyers.CWSpeedUp();
-            lblDialog.setCaption(keyers.CWSpeedText() + " WPM");
+            if (KeyCode == vb::vbKeyDown) keying.CWSpeedDown();
+            else keying.CWSpeedUp();
+            lblDialog.setCaption(keying.CWSpeedText() + " WPM");
             KeyCode = 0;
         } else if (KeyCode >= vb::vbKeyF1 && KeyCode <= vb::vbKeyF12) {
             if (KeyCode == vb::vbKeyF10) KeyCode = 124; // the F10 message's own code
@@ -89,31 +89,31 @@ void LoggingWindow::Form_KeyDown(int& KeyCode, int Shift) {
                     lblDialog.setBackColor(DialogBackColor);
                 }
             } else {
-                keyers.FKeyCW(KeyCode);
+                keying.FKeyCW(KeyCode);
             }
         }
     }
 }
 
 void LoggingWindow::Form_KeyPress(int& KeyAscii) {
-    KeyerActions& keyers = Keyers();
+    Keyers& keying = keyers();
 
     if (SkipKeyPress == 1) {
         SkipKeyPress = 0;
         KeyAscii = 0;
         return;
     }
-    if (modeIs("PH") && KeyAscii == vb::vbKeyEscape && keyers.PhonePlaying()) {
-        keyers.StopPhone();
+    if (modeIs("PH") && KeyAscii == vb::vbKeyEscape && keying.PhonePlaying()) {
+        keying.StopPhone();
         KeyAscii = 0;
         return;
     }
     // log.txt stores text between double quotes and cannot hold one.
     if (KeyAscii == '\'' || KeyAscii == '"') KeyAscii = 0;
     if (KeyAscii == vb::vbKeyEscape && Keyer.CWKeyingType == 5 && Keyer.WinKeyVersion != 0) {
-        Keyer.WinKeyStatus = keyers.wk_getstatus();
+        Keyer.WinKeyStatus = keying.ExternalStatus();
         if (Keyer.WinKeyStatus > 0) {
-            keyers.wk_clearbuf();
+            keying.ClearExternalBuffer();
             Keyer.CWBuffer.clear();
             KeyAscii = 0;
             return;
@@ -125,18 +125,18 @@ void LoggingWindow::Form_KeyPress(int& KeyAscii) {
     }
     if (KeyAscii == vb::vbKeyEscape && Keyer.CWSending == 1) {
         Keyer.CWBuffer.clear(); // the sender stops after the character it is keying
-        keyers.CWBufferCut();
+        keying.CWBufferCut();
         KeyAscii = 0;
     }
-    if (Keyer.WinKeyVersion != 0) Keyer.WinKeyStatus = keyers.wk_getstatus();
+    if (Keyer.WinKeyVersion != 0) Keyer.WinKeyStatus = keying.ExternalStatus();
     if (KeyAscii == vb::vbKeyBack && Keyer.KeyboardCWMode == 1 && Keyer.WinKeyStatus > 0) {
-        keyers.wk_backspace();
+        keying.ExternalBackspace();
         KeyAscii = 0;
         return;
     }
     if (KeyAscii == vb::vbKeyBack && Keyer.CWSending == 1 && Keyer.KeyboardCWMode == 1 && !Keyer.CWBuffer.isEmpty()) {
         Keyer.CWBuffer.chop(1);
-        keyers.CWBufferCut();
+        keying.CWBufferCut();
         KeyAscii = 0;
         return;
     }
@@ -144,7 +144,7 @@ void LoggingWindow::Form_KeyPress(int& KeyAscii) {
         KeyUpperCase(KeyAscii);
         if (KeyAscii != 0) {
             Keyer.CWBuffer += FromAnsi(QByteArray(1, static_cast<char>(KeyAscii)));
-            if (Keyer.CWSending == 0) keyers.LoopThroughCWBuffer();
+            if (Keyer.CWSending == 0) keying.LoopThroughCWBuffer();
         }
         KeyAscii = 0;
     }

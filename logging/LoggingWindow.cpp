@@ -13,7 +13,7 @@
 #include "core/Version.h"
 #include "core/StationSettingsFile.h"
 #include "keying/BlindFrm.h"
-#include "keying/KeyerActions.h"
+#include "keying/Keyers.h"
 #include "keying/KeyerState.h"
 #include "keying/CWFrm.h"
 #include "keying/CWKeyer.h"
@@ -201,7 +201,7 @@ void LoggingWindow::Form_Load() {
     }
     // The F-keys are this window's: the voice keyer's player (the sound system's start) is made now, so
     // the first message plays at once, and not before, so the setup window does not wait for it.
-    StartVoiceKeyer();
+    VoiceKeyerEngine();
 }
 
 void LoggingWindow::mnuArchive_Click() { ArchiveCurrentLog(); }
@@ -212,7 +212,7 @@ void LoggingWindow::mnuRestore_Click() { RestoreArchivedLog(*this); }
 void LoggingWindow::Form_QueryUnload(int& Cancel, int UnloadMode) {
     (void)UnloadMode;
     Keyer.CWBuffer.clear(); // text not yet keyed is dropped whether or not the close goes ahead
-    Keyers().CWBufferCut();
+    keyers().CWBufferCut();
     if (Keyer.CWSending == 1) Cancel = 1;
 }
 
@@ -222,9 +222,9 @@ void LoggingWindow::Form_Unload(int& Cancel) {
         // A keyer window loads when first shown: the engine of one never built lets go here, as the
         // window's unload would have it do.
         if (auto* f = vb::IfLoaded<PhoneFrmWindow>()) vb::Unload(*f);
-        else if (VoiceKeyer* keyer = IfVoiceKeyer()) keyer->Unload();
+        else if (VoiceKeyer* keyer = VoiceKeyerIfMade()) keyer->Unload();
         if (auto* f = vb::IfLoaded<CWFrmWindow>()) vb::Unload(*f);
-        else if (CWKeyer* cw = CWEngineIfMade()) cw->ClosePort();
+        else if (CWKeyer* cw = CWKeyerIfMade()) cw->ClosePort();
         if (auto* f = vb::IfLoaded<BlindFrmWindow>()) vb::Unload(*f);
         if (auto* f = vb::IfLoaded<PacketSpotfrmWindow>()) vb::Unload(*f);
         if (auto* f = vb::IfLoaded<RigControlfrmWindow>()) vb::Unload(*f);

@@ -9,7 +9,7 @@
 #include "app/Startup.h"
 #include "logging/Infrm.h"
 #include "logging/Outfrm.h"
-#include "keying/KeyerActions.h"
+#include "keying/Keyers.h"
 #include "keying/VoiceKeyer.h"
 #include "app/StationSetupWindow.h"
 #include "keying/CWFrm.h"
@@ -233,14 +233,14 @@ TEST(Startup, TheVoiceKeyersPlayerIsMadeByTheLoggingWindowNotBeforeTheSetup) {
 
     RunStartup();
     EXPECT_EQ(PhoneFrm().Text1.Text(), "cq.wav");
-    EXPECT_EQ(IfVoiceKeyer(), nullptr);
+    EXPECT_EQ(VoiceKeyerIfMade(), nullptr);
     EXPECT_EQ(Fakes().sound.made, 0);
 
     Fakes().dialogs.AnswerMsgBox(vbYes); // "Open existing log?"
     frmStationID().Command1_Click();
     OutfrmWindow* w = vb::IfLoaded<OutfrmWindow>();
     ASSERT_NE(w, nullptr);
-    EXPECT_NE(IfVoiceKeyer(), nullptr);
+    EXPECT_NE(VoiceKeyerIfMade(), nullptr);
     EXPECT_EQ(Fakes().sound.made, 1);
 
     Station.CurrentMode = "PH";
@@ -249,7 +249,7 @@ TEST(Startup, TheVoiceKeyersPlayerIsMadeByTheLoggingWindowNotBeforeTheSetup) {
     QTest::keyClick(w->txtCall.widget(), Qt::Key_F1);
     EXPECT_EQ(Fakes().sound.played, QStringList{"cq.wav"});
     EXPECT_EQ(Fakes().sound.made, 1);
-    EXPECT_TRUE(Keyers().PhonePlaying());
+    EXPECT_TRUE(keyers().PhonePlaying());
 }
 
 TEST(Startup, RemovesOnlyTheProgramsOwnTemporariesAndMovesDoubtfulNamesIntoBackup) {

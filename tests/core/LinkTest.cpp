@@ -1,7 +1,7 @@
 // Installable links: T's own default until one is installed, and one reset for all of them.
 #include "app/ProcessReset.h"
 #include "core/Link.h"
-#include "keying/KeyerActions.h"
+#include "keying/Keyers.h"
 #include "rig/RadioLink.h"
 #include "spotting/SpottingLink.h"
 
@@ -45,14 +45,14 @@ TEST(Link, OneResetPutsEveryDefaultBack) {
 TEST(Link, TheProcessResetPutsTheProgramsLinksBack) {
     RadioLink radio;
     SpottingLink spotting;
-    KeyerActions keyers;
+    Keyers keying;
     Link<RadioLink>::install(&radio);
     Link<SpottingLink>::install(&spotting);
-    Link<KeyerActions>::install(&keyers);
+    Link<Keyers>::install(&keying);
     ResetProcessState();
     EXPECT_NE(&radioLink(), &radio);
     EXPECT_NE(&spottingLink(), &spotting);
-    EXPECT_NE(&Keyers(), &keyers);
+    EXPECT_NE(&keyers(), &keying);
 }
 
 } // namespace

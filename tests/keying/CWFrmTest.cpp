@@ -1,3 +1,4 @@
+#include "app/StartupLoader.h"
 #include "keying/CWFrm.h"
 #include "keying/CodePractice.h"
 #include "keying/WinKeySetup.h"
@@ -249,7 +250,7 @@ TEST_F(CWWindow, TestSendsTheF9MessageOnTheLineChosen) {
     EXPECT_FALSE(Keyer.CWSending);
 
     TypeAndLeave(f.Text10, "3"); // opens the port, both lines off
-    EXPECT_TRUE(CWEngine().PortOpen());
+    EXPECT_TRUE(CWKeyerEngine().PortOpen());
     Click(f.Command4);
     EXPECT_TRUE(f.Label23.Visible());
     Fakes().clock.Advance(240);
@@ -259,7 +260,7 @@ TEST_F(CWWindow, TestSendsTheF9MessageOnTheLineChosen) {
 
     // Port 0 closes it, without a word.
     TypeAndLeave(f.Text10, "0");
-    EXPECT_FALSE(CWEngine().PortOpen());
+    EXPECT_FALSE(CWKeyerEngine().PortOpen());
     EXPECT_EQ(Fakes().dialogs.shown.size(), 1);
 }
 
@@ -272,7 +273,7 @@ TEST_F(CWWindow, AnOptionChosenWhileSendingOrTheUnloadReleasesTheLineKeyed) {
     CWFrmWindow& f = CWFrm();
     ShowActive(f);
     Keyer.CWBuffer = "TT";
-    CWEngine().LoopThroughCWBuffer();
+    CWKeyerEngine().LoopThroughCWBuffer();
     Fakes().clock.Advance(90);
     Click(f.Option2);
     Fakes().clock.Advance(1000);
@@ -281,11 +282,11 @@ TEST_F(CWWindow, AnOptionChosenWhileSendingOrTheUnloadReleasesTheLineKeyed) {
     EXPECT_EQ(PulseText(Pulses(Fakes().keyLines, "COM3", Signal::DTR)), "0-180");
 
     Keyer.CWBuffer = "T";
-    CWEngine().LoopThroughCWBuffer();
+    CWKeyerEngine().LoopThroughCWBuffer();
     Fakes().clock.Advance(90);
     vb::Unload(f);
     EXPECT_EQ(PulseText(Pulses(Fakes().keyLines, "COM3", Signal::DTR)), "0-180 1000-1090");
-    EXPECT_FALSE(CWEngine().PortOpen());
+    EXPECT_FALSE(CWKeyerEngine().PortOpen());
     EXPECT_FALSE(Keyer.CWSending);
 }
 

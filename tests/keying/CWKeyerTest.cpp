@@ -39,7 +39,7 @@ protected:
     void Send(const QString& text) {
         t0 = Now();
         Keyer.CWBuffer += text;
-        CWEngine().LoopThroughCWBuffer();
+        CWKeyerEngine().LoopThroughCWBuffer();
     }
     static std::uint32_t Now() { return Fakes().clock.TimeGetTime(); }
     // Lets the clock run until the run ends; the time it took from Send.
@@ -92,11 +92,11 @@ TEST_F(CWKeyerTest, TimingMethodsAndLines) {
         {"Sleep at 13 WPM: whole milliseconds",
          [] { KeyerSettings.CW.Speed = "13"; KeyerSettings.CW.Timing = CWTiming::Sleep; }, "COM3", Signal::RTS, "0-92"},
         {"Loop calibrated on this PC: the unit",
-         [] { KeyerSettings.CW.Timing = CWTiming::Loop; CWEngine().CalibrateCWLoop(); }, "COM3", Signal::RTS, "0-60"},
+         [] { KeyerSettings.CW.Timing = CWTiming::Loop; CWKeyerEngine().CalibrateCWLoop(); }, "COM3", Signal::RTS, "0-60"},
         {"Loop with 10 % fewer steps (the F button): 10 % faster",
          [] {
              KeyerSettings.CW.Timing = CWTiming::Loop;
-             KeyerSettings.CW.LoopsPer60ms = CWEngine().CalibrateCWLoop() * 0.9;
+             KeyerSettings.CW.LoopsPer60ms = CWKeyerEngine().CalibrateCWLoop() * 0.9;
          },
          "COM3", Signal::RTS, "0-54"},
         {"DTR", [] { Keyer.CWKeyingType = 2; }, "COM3", Signal::DTR, "0-60"},
@@ -194,7 +194,7 @@ TEST_F(CWKeyerTest, CuttingTheBufferTakesBackWhatHasNotStarted) {
         Send(c.text);
         At(30);
         c.cut();
-        CWEngine().CWBufferCut();
+        CWKeyerEngine().CWBufferCut();
         RunOut();
         EXPECT_EQ(Presses(), c.presses) << c.text;
     }
@@ -206,7 +206,7 @@ TEST_F(CWKeyerTest, FunctionKeysReplaceTheMessageAndF1Repeats) {
     KeyerSettings.CW.Messages[2] = "EEE";
     KeyerSettings.CW.RepeatSeconds = "2.5";
     t0 = Now();
-    CWEngine().FKeyCW(112);
+    CWKeyerEngine().FKeyCW(112);
     EXPECT_TRUE(Keyer.CWRepeatArmed);
     At(5600);
     // Sent again 2.5 s after it ended, and again.
@@ -214,16 +214,16 @@ TEST_F(CWKeyerTest, FunctionKeysReplaceTheMessageAndF1Repeats) {
     // A key in the logging window stops it.
     Keyer.CWRepeatArmed = false;
     Keyer.CWBuffer.clear();
-    CWEngine().DisableCWRepeat();
+    CWKeyerEngine().DisableCWRepeat();
     At(20000);
     EXPECT_EQ(Presses(), "0-60 2740-2800 5480-5540");
 
     // A new message while one is sent: the character being keyed ends, then the new message.
     Fakes().keyLines.Clear();
     t0 = Now();
-    CWEngine().FKeyCW(114);
+    CWKeyerEngine().FKeyCW(114);
     At(30);
-    CWEngine().FKeyCW(113);
+    CWKeyerEngine().FKeyCW(113);
     RunOut();
     EXPECT_EQ(Presses(), "0-60 240-420");
     EXPECT_FALSE(Keyer.CWRepeatArmed) << "only F1 repeats";
@@ -240,16 +240,16 @@ TEST_F(CWKeyerTest, TheLineIsReleasedOnEveryWayOut) {
         Signal nextSignal;
     };
     const Case cases[] = {
-        {"the keying option changes", [] { Keyer.CWKeyingType = 2; CWEngine().KeyingChanged(); }, true, "COM3",
+        {"the keying option changes", [] { Keyer.CWKeyingType = 2; CWKeyerEngine().KeyingChanged(); }, true, "COM3",
          Signal::DTR},
-        {"the port changes", [] { KeyerSettings.CW.SerialPort = "4"; CWEngine().CWSetup(); }, true, "COM4",
+        {"the port changes", [] { KeyerSettings.CW.SerialPort = "4"; CWKeyerEngine().CWSetup(); }, true, "COM4",
          Signal::RTS},
         {"the voice keyer takes the port", [] { KeyingPortOwner().Take(KeyingPortUser::Voice, [] {}); }, false, "", {}},
-        {"the CW window unloads", [] { CWEngine().ClosePort(); }, false, "", {}},
+        {"the CW window unloads", [] { CWKeyerEngine().ClosePort(); }, false, "", {}},
         {"the run ends", [] { UnkeyEverything(); }, false, "", {}},
     };
     for (const Case& c : cases) {
-        ResetCWEngine();
+        ResetCWKeyer();
         KeyingPortOwner() = {};
         KeyerSettings.CW.SerialPort = "3";
         Keyer = {};
@@ -264,12 +264,12 @@ TEST_F(CWKeyerTest, TheLineIsReleasedOnEveryWayOut) {
         if (c.goesOn) {
             EXPECT_EQ(PulseText(Pulses(Fakes().keyLines, c.nextOn, c.nextSignal)), "0-180") << c.name;
         } else {
-            EXPECT_FALSE(CWEngine().PortOpen()) << c.name;
+            EXPECT_FALSE(CWKeyerEngine().PortOpen()) << c.name;
         }
         // What was keyed is not raised again by the port's next open.
         Fakes().keyLines.Clear();
         KeyerSettings.CW.SerialPort = "3";
-        CWEngine().CWSetup();
+        CWKeyerEngine().CWSetup();
         for (const auto& change : Fakes().keyLines.Snapshot()) EXPECT_EQ(change.value, 0) << c.name;
     }
 }
@@ -278,7 +278,7 @@ TEST_F(CWKeyerTest, ASpeedChangeMidCharacterKeepsTheCharacterWhole) {
     Send("TEE");
     At(90);
     KeyerSettings.CW.Speed = "0";
-    CWEngine().TimingChanged();
+    CWKeyerEngine().TimingChanged();
     EXPECT_EQ(RunOut(), 360u); // T ends; the Es key nothing
     EXPECT_EQ(Presses(), "0-180");
 
@@ -288,7 +288,7 @@ TEST_F(CWKeyerTest, ASpeedChangeMidCharacterKeepsTheCharacterWhole) {
     Send("TT");
     At(90);
     KeyerSettings.CW.Speed = "40";
-    CWEngine().TimingChanged();
+    CWKeyerEngine().TimingChanged();
     RunOut();
     EXPECT_EQ(Presses(), "0-180 360-450");
 }
@@ -349,12 +349,12 @@ TEST_F(CWKeyerTest, ReportsEachCharacterAndTheEndOfTheRun) {
     QString done;
     int ended = 0;
     QObject scope; // the engine outlives this test
-    QObject::connect(&CWEngine(), &CWKeyer::CharacterDone, &scope, [&](QChar c) { done += c; });
-    QObject::connect(&CWEngine(), &CWKeyer::RunEnded, &scope, [&] { ++ended; });
+    QObject::connect(&CWKeyerEngine(), &CWKeyer::CharacterDone, &scope, [&](QChar c) { done += c; });
+    QObject::connect(&CWKeyerEngine(), &CWKeyer::RunEnded, &scope, [&] { ++ended; });
     Send("E!%E");
     // What keys nothing costs no time: the E after it is with the keying thread while the first is keyed.
     At(30);
-    EXPECT_TRUE(CWEngine().HoldsAhead());
+    EXPECT_TRUE(CWKeyerEngine().HoldsAhead());
     EXPECT_EQ(Keyer.CWBuffer, "!%E") << "still unsent, for the echo and Backspace";
     RunOut();
     EXPECT_EQ(done, "E!%E");
@@ -390,11 +390,11 @@ TEST_F(CWKeyerTest, AKeyLineThatDoesNotAnswerEndsTheRunOnceAndIsLetGoWhenItDoes)
     StallingKeyLines lines;
     KeyLines* recording = platform().keyLines;
     platform().keyLines = &lines;
-    ResetCWEngine(); // a keyer whose keying thread is a real one
+    ResetCWKeyer(); // a keyer whose keying thread is a real one
     Send("TT");
     ASSERT_TRUE(lines.held.WaitHolding());
     Keyer.CWKeyingType = 2;
-    CWEngine().KeyingChanged();
+    CWKeyerEngine().KeyingChanged();
     EXPECT_FALSE(Keyer.CWSending);
     EXPECT_EQ(logging.Of("Dialog CW stopped"), QStringList{"Dialog CW stopped: the key line does not answer"});
     // The press lands when the device answers, and is let go at once.
@@ -407,7 +407,7 @@ TEST_F(CWKeyerTest, AKeyLineThatDoesNotAnswerEndsTheRunOnceAndIsLetGoWhenItDoes)
     Send("E");
     ASSERT_TRUE(PumpUntil([] { return !Keyer.CWSending; }, 10000));
     EXPECT_EQ(Pulses(Fakes().keyLines, "COM3", Signal::DTR).size(), 1);
-    ResetCWEngine();
+    ResetCWKeyer();
     platform().keyLines = recording;
     platform().clock = fake;
 }

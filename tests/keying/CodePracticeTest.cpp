@@ -163,7 +163,7 @@ TEST_F(PracticeSending, TheTextKeepsTheKeyersSpacing) {
     const std::uint32_t t0 = Fakes().clock.TimeGetTime();
     Click(f.Command3);
     Fakes().clock.Advance(40);
-    EXPECT_TRUE(CWEngine().HoldsAhead());
+    EXPECT_TRUE(CWKeyerEngine().HoldsAhead());
     while (f.Sending() && Fakes().clock.TimeGetTime() - t0 < 60000) Fakes().clock.Advance(1);
     Fakes().clock.Advance(10);
     QString ideal;

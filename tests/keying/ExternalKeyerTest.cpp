@@ -4,7 +4,7 @@
 // way out.
 #include "keying/CWFrm.h"
 #include "keying/CWKeyer.h"
-#include "keying/EngineKeyers.h"
+#include "keying/Keyers.h"
 #include "keying/ExternalKeyer.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
@@ -249,14 +249,14 @@ TEST_F(ExternalKeyerTest, ADeadDeviceIsToldOncePerTransmitDropsTheTextAndEndsThe
     KeyerSettings.CW.Messages[0] = "CQ TEST";
     KeyerSettings.CW.RepeatSeconds = "1";
     Fakes().dialogs.AnswerMsgBox(vbOK);
-    CWEngine().FKeyCW(112); // F1, repeating every second
+    CWKeyerEngine().FKeyCW(112); // F1, repeating every second
     Advance(500);
     Transmit(" DE Q7BZW"); // keyboard CW meanwhile joins the open under way
     Advance(1000);
     EXPECT_EQ(Shown(Kind::MsgBox).size(), 1);
     EXPECT_TRUE(Keyer.CWBuffer.isEmpty());
     EXPECT_FALSE(Keyer.CWRepeatArmed);
-    EXPECT_FALSE(CWEngine().RepeatTimer().Running()) << "the box would come back every second";
+    EXPECT_FALSE(CWKeyerEngine().RepeatTimer().Running()) << "the box would come back every second";
     EXPECT_EQ(codes, QList<int>{-1});
     Advance(5000);
     EXPECT_EQ(Shown(Kind::MsgBox).size(), 1);
@@ -279,19 +279,19 @@ TEST_F(ExternalKeyerTest, TheBufferLoopLogsTheContactFirstThenHandsTheDeviceTheM
     Keyer.CWMacroCall = "K1ABC";
     KeyerSettings.CW.Messages[0] = "TU ! $";
     KeyerSettings.CW.RepeatSeconds = "5";
-    CWEngine().FKeyCW(112);
+    CWKeyerEngine().FKeyCW(112);
     EXPECT_EQ(sentAtMains, before) << "the contact is logged before the text goes out";
     EXPECT_FALSE(Keyer.CWSending) << "the device keys; the port keyer's loop does not run";
     Run(200);
     EXPECT_EQ(device.model.sent + device.model.queued, "TU ! K1ABC");
-    EXPECT_TRUE(CWEngine().RepeatTimer().Running());
+    EXPECT_TRUE(CWKeyerEngine().RepeatTimer().Running());
     Run(6000);
     EXPECT_EQ(device.model.sent + device.model.queued, "TU ! K1ABCTU ! K1ABC");
 
     // Any key stops the repeat and what the device still holds.
     Keyer.CWRepeatArmed = false;
-    InstalledKeyers().wk_clearbuf();
-    InstalledKeyers().DisableCWRepeat();
+    Keyers::OnEngines().ClearExternalBuffer();
+    Keyers::OnEngines().DisableCWRepeat();
     device.Serve();
     EXPECT_TRUE(device.model.queued.isEmpty());
     Run(6000);
@@ -306,10 +306,10 @@ TEST_F(ExternalKeyerTest, TheF1RepeatWaitsUntilTheWholeMessageIsWithTheDevice) {
     Keyer.CWKeyingType = 5;
     KeyerSettings.CW.Messages[0] = "ABCDEFGH";
     KeyerSettings.CW.RepeatSeconds = "1";
-    CWEngine().FKeyCW(112);
+    CWKeyerEngine().FKeyCW(112);
     Run(2000);
     EXPECT_FALSE(Keyer.CWBuffer.isEmpty()) << "still handing the message over";
-    EXPECT_FALSE(CWEngine().RepeatTimer().Running());
+    EXPECT_FALSE(CWKeyerEngine().RepeatTimer().Running());
     Run(8000);
     EXPECT_TRUE((device.model.sent + device.model.queued).startsWith("ABCDEFGHABCDEFGH"))
         << (device.model.sent + device.model.queued).toStdString();
@@ -433,13 +433,13 @@ TEST_F(ExternalKeyerTest, TheDeviceStopsSendingOnEveryWayOut) {
         {"the voice keyer opens its push-to-talk port",
          [](ExternalKeyer&) {
              KeyerSettings.Voice.SerialPort = "4";
-             VoiceKeying().OpenPhonePort();
+             VoiceKeyerEngine().OpenPhonePort();
          },
          true},
         {"the CW keyer opens its keying port",
          [](ExternalKeyer&) {
              KeyerSettings.CW.SerialPort = "4";
-             CWEngine().CWSetup();
+             CWKeyerEngine().CWSetup();
          },
          true},
         {"the end of the run", [](ExternalKeyer&) { UnkeyEverything(); }, true},
@@ -464,8 +464,8 @@ TEST_F(ExternalKeyerTest, TheDeviceStopsSendingOnEveryWayOut) {
             EXPECT_EQ(Keyer.WinKeyVersion, 0) << c.name;
         }
         ResetExternalKeyer();
-        ResetCWEngine();
-        EndVoiceKeyer();
+        ResetCWKeyer();
+        ResetVoiceKeyer();
         device.Serve(10);
         device.model = {};
         device.peer.received.clear();
@@ -474,21 +474,21 @@ TEST_F(ExternalKeyerTest, TheDeviceStopsSendingOnEveryWayOut) {
 
 TEST_F(ExternalKeyerTest, TheKeyboardMapsOperationsReachTheOpenDevice) {
     Open();
-    EngineKeyers& keys = InstalledKeyers();
-    EXPECT_EQ(keys.wk_getstatus(), 0);
+    Keyers& keys = Keyers::OnEngines();
+    EXPECT_EQ(keys.ExternalStatus(), 0);
     Transmit("AB");
     Advance(10);
     // Busy as soon as a character is handed over, before the device says so.
-    EXPECT_EQ(keys.wk_getstatus(), 4);
+    EXPECT_EQ(keys.ExternalStatus(), 4);
     device.Serve(500);
     Run(20);
     ASSERT_EQ(device.model.queued, "AB");
-    keys.wk_backspace();
+    keys.ExternalBackspace();
     device.Serve();
     EXPECT_EQ(device.model.queued, "A");
-    keys.wk_clearbuf();
+    keys.ClearExternalBuffer();
     device.Serve();
     EXPECT_TRUE(device.model.queued.isEmpty());
     Run(10);
-    EXPECT_EQ(keys.wk_getstatus(), 0);
+    EXPECT_EQ(keys.ExternalStatus(), 0);
 }

@@ -1,5 +1,6 @@
 // The keyers' settings files: read into their values and written back byte for byte, and their
 // start-up reading, which fills the process-wide settings and the windows that show them.
+#include "app/StartupLoader.h"
 #include "core/ProcessState.h"
 #include "keying/CWFrm.h"
 #include "keying/WinKeySetup.h"

@@ -1,3 +1,4 @@
+#include "app/StartupLoader.h"
 #include "keying/KeyerBoxes.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerSettingsFiles.h"
@@ -89,7 +90,7 @@ TEST_F(PhoneWindow, RepeatBoxKeepsToTheRange) {
         RepeatIntervalMs(KeyerSettings.Voice.RepeatSeconds, &interval);
         EXPECT_EQ(interval, c.interval) << c.typed;
     }
-    EXPECT_FALSE(VoiceKeying().RepeatPending());
+    EXPECT_FALSE(VoiceKeyerEngine().RepeatPending());
 }
 
 TEST_F(PhoneWindow, LeavingThePortBoxOpensItsPortTakingItFromTheCWKeyer) {
@@ -99,15 +100,15 @@ TEST_F(PhoneWindow, LeavingThePortBoxOpensItsPortTakingItFromTheCWKeyer) {
     ShowActive(f);
     TypeAndLeave(f.Text10, "abc");
     EXPECT_EQ(f.Text10.Text(), "0");
-    EXPECT_FALSE(VoiceKeying().PortOpen());
+    EXPECT_FALSE(VoiceKeyerEngine().PortOpen());
     EXPECT_EQ(cwLetGo, 0);
     TypeAndLeave(f.Text10, "4");
     EXPECT_EQ(f.Text10.Text(), "4");
-    EXPECT_TRUE(VoiceKeying().PortOpen());
+    EXPECT_TRUE(VoiceKeyerEngine().PortOpen());
     EXPECT_EQ(cwLetGo, 1);
     EXPECT_EQ(KeyingPortOwner().Holder(), KeyingPortUser::Voice);
     TypeAndLeave(f.Text10, "&H3"); // a number too: port 3, reopened
-    EXPECT_TRUE(VoiceKeying().PortOpen());
+    EXPECT_TRUE(VoiceKeyerEngine().PortOpen());
     EXPECT_TRUE(Fakes().dialogs.shown.isEmpty());
 }
 
@@ -127,7 +128,7 @@ TEST_F(PhoneWindow, TestPlaysF1AndAChangedLineReleasesPushToTalk) {
     Fakes().clock.Advance(1000);
     Click(f.Option2);
     EXPECT_EQ(presses("COM3", Signal::RTS), "0-1000");
-    EXPECT_TRUE(VoiceKeying().Playing());
+    EXPECT_TRUE(VoiceKeyerEngine().Playing());
 
     Click(f.Command11);
     Fakes().clock.Advance(1000);
@@ -142,7 +143,7 @@ TEST_F(PhoneWindow, TestPlaysF1AndAChangedLineReleasesPushToTalk) {
     EXPECT_EQ(presses("COM3", Signal::RTS), "0-1000 2000-3000");
     EXPECT_EQ(presses("LPT2", Signal::ParallelControl), "0-1000");
     EXPECT_EQ(Fakes().sound.stops, stops + 1);
-    EXPECT_FALSE(VoiceKeying().PortOpen());
+    EXPECT_FALSE(VoiceKeyerEngine().PortOpen());
     Fakes().clock.Advance(20000);
     EXPECT_EQ(tylog::testing::PlayedNames().size(), 3) << "the repeat ended with the window";
 }
@@ -182,7 +183,7 @@ TEST_F(PhoneWindow, AnInvalidPortShowsTheHiddenWindowModally) {
     };
     Fakes().dialogs.AnswerMsgBox(vbOK);
     ASSERT_EQ(vb::IfLoaded<PhoneFrmWindow>(), nullptr);
-    VoiceKeying().FKeyPhone(112); // F1
+    VoiceKeyerEngine().FKeyPhone(112); // F1
     EXPECT_EQ(order, QStringList{"modal PhoneFrm after 1 boxes"});
     EXPECT_EQ(Fakes().dialogs.shown[0].title, "Invalid port.");
     EXPECT_EQ(tylog::testing::PlayedNames(), QStringList{"cq"});

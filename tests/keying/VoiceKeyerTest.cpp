@@ -1,8 +1,9 @@
 // The voice keyer: F-key messages played with push-to-talk on RTS, DTR or the parallel port, released at
 // the end of the sound, the F1 repeat, and push-to-talk released exactly as keyed on every way out.
-#include "keying/EngineKeyers.h"
+#include "keying/Keyers.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
+#include "keying/PhoneFrm.h"
 #include "keying/VoiceKeyer.h"
 #include "platform/SerialLine.h"
 #include "platform/Session.h"
@@ -63,7 +64,7 @@ protected:
 
     ScratchFolder dir;
     PseudoTerminal com3;
-    VoiceKeyer& keyer = VoiceKeying();
+    VoiceKeyer& keyer = VoiceKeyerEngine();
 
     void SetUp() override { com3.MapAsSerial(3); }
 };
@@ -307,10 +308,10 @@ TEST_F(VoiceKeyerTest, EveryWayOutReleasesWhatWasKeyed) {
         {"the external keyer takes it", [] { KeyingPortOwner().Take(KeyingPortUser::ExternalKeyer, [] {}); }, true},
         {"the window unloads", [this] { keyer.Unload(); }, false},
         {"the run ends", [] { UnkeyEverything(); }, true},
-        {"the engine is dropped", [] { EndVoiceKeyer(); }, false},
+        {"the engine is dropped", [] { ResetVoiceKeyer(); }, false},
     };
     for (const Case& c : cases) {
-        VoiceKeyer& k = VoiceKeying();
+        VoiceKeyer& k = VoiceKeyerEngine();
         pushToTalk("3", 2, "&H378");
         Fakes().keyLines.Clear();
         KeyingPortOwner() = {};
@@ -327,12 +328,12 @@ TEST_F(VoiceKeyerTest, EveryWayOutReleasesWhatWasKeyed) {
         }
         // Another keyer taking the port closes it, and then it is theirs.
         if (KeyingPortOwner().Holder() != KeyingPortUser::Voice) {
-            EXPECT_FALSE(VoiceKeying().PortOpen()) << c.what;
+            EXPECT_FALSE(VoiceKeyerEngine().PortOpen()) << c.what;
         }
         Fakes().clock.Advance(61000);
         EXPECT_EQ(Fakes().keyLines.Of("COM3", Signal::RTS).size(), 3) << c.what << ": open, key, release, no more";
         Keyer.PhoneRepeatArmed = false;
-        VoiceKeying().Unload();
+        VoiceKeyerEngine().Unload();
     }
 }
 
@@ -463,8 +464,8 @@ TEST_F(VoiceKeyerTest, ARealWaveFilePlaysThroughTheMachinesPlayer) {
     QtSound machine;
     Sound* const fake = platform().sound;
     platform().sound = &machine;
-    EndVoiceKeyer(); // made again with the machine's player
-    EngineKeyers keyers;
+    ResetVoiceKeyer(); // made again with the machine's player
+    Keyers& keyers = Keyers::OnEngines();
     keyers.FKeyPhone(F1);
     EXPECT_TRUE(keyers.PhonePlaying());
     tylog::testing::Pump();
@@ -473,7 +474,7 @@ TEST_F(VoiceKeyerTest, ARealWaveFilePlaysThroughTheMachinesPlayer) {
     Fakes().clock.Advance(1);
     EXPECT_EQ(presses("COM3", Signal::RTS), "0-250");
     EXPECT_FALSE(keyers.PhonePlaying());
-    EndVoiceKeyer();
+    ResetVoiceKeyer();
     platform().sound = fake;
 }
 

@@ -2,7 +2,7 @@
 // filled from the entry line, "!" logging the contact at its place in the text, Esc, keyboard CW and
 // the close refused while sending, on a pseudo-terminal's RTS line under the fake clock.
 #include "core/Link.h"
-#include "keying/EngineKeyers.h"
+#include "keying/Keyers.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
 #include "tests/logging/EntryFixture.h"
@@ -18,7 +18,7 @@ namespace {
 // The CW keyer as the start-up installs it, keying RTS of COM3 at 20 WPM.
 struct CWStation {
     CWStation() {
-        Link<KeyerActions>::install(&InstalledKeyers());
+        Link<Keyers>::install(&Keyers::OnEngines());
         pty.MapAsSerial(3);
         Keyer.CWKeyingType = 1;
         KeyerSettings.CW.SerialPort = "3";

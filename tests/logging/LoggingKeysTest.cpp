@@ -1,7 +1,7 @@
 // The keyboard map of the logging windows, pressed as keys on the focused box; what it asks of the
 // keyers is recorded by a stand-in for them.
 #include "keying/CWFrm.h"
-#include "keying/KeyerActions.h"
+#include "keying/Keyers.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
 #include "keying/PhoneFrm.h"
@@ -14,7 +14,7 @@ using namespace tylog::testing;
 namespace {
 
 // Records every keyer operation asked for, in order.
-struct RecordingKeyers : KeyerActions {
+struct RecordingKeyers : Keyers {
     QStringList calls;
     bool playing = false;
     std::int32_t status = 0;
@@ -30,9 +30,9 @@ struct RecordingKeyers : KeyerActions {
     bool PhonePlaying() override { return playing; }
     void StopPhone() override { calls << "StopPhone"; playing = false; }
     void DisablePhoneRepeat() override { calls << "DisablePhoneRepeat"; }
-    void wk_clearbuf() override { calls << "wk_clearbuf"; }
-    std::int32_t wk_getstatus() override { calls << "wk_getstatus"; return status; }
-    void wk_backspace() override { calls << "wk_backspace"; }
+    void ClearExternalBuffer() override { calls << "wk_clearbuf"; }
+    std::int32_t ExternalStatus() override { calls << "wk_getstatus"; return status; }
+    void ExternalBackspace() override { calls << "wk_backspace"; }
 
     QStringList take() {
         QStringList c;
@@ -45,9 +45,9 @@ class KeyMapTest : public EntryTest {
 protected:
     void SetUp() override {
         EntryTest::SetUp();
-        Link<KeyerActions>::install(&keyers);
+        Link<Keyers>::install(&keyers);
     }
-    void TearDown() override { Link<KeyerActions>::install(nullptr); }
+    void TearDown() override { Link<Keyers>::install(nullptr); }
 
     void setMode(const char* mode, int keyingType) {
         Station.CurrentMode = mode;
@@ -146,7 +146,7 @@ TEST_F(KeyMapTest, ArrowsChangeTheCWSpeedInCWModeOnly) {
 }
 
 TEST_F(KeyMapTest, TheStandardKeyersStepTheCWWindowsSpeed) {
-    Link<KeyerActions>::install(nullptr);
+    Link<Keyers>::install(nullptr);
     OutfrmWindow& w = open();
     setMode("CW", 1);
     CWFrm().Text11.setText("13");
@@ -157,7 +157,7 @@ TEST_F(KeyMapTest, TheStandardKeyersStepTheCWWindowsSpeed) {
 }
 
 TEST_F(KeyMapTest, TheStandardKeyersWorkFromTheSettingsAndLoadNoWindow) {
-    Link<KeyerActions>::install(nullptr);
+    Link<Keyers>::install(nullptr);
     OutfrmWindow& w = open();
     setMode("CW", 1);
     KeyerSettings.CW.Speed = "20";

@@ -1,6 +1,6 @@
 // Phone messages from the logging window's keys, through the keyers installed at start-up: F-keys play
 // with push-to-talk, a key during the F1 repeat's pause ends the loop, Esc stops the message.
-#include "keying/EngineKeyers.h"
+#include "keying/Keyers.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
 #include "keying/VoiceKeyer.h"
@@ -16,7 +16,7 @@ class PhoneKeysTest : public EntryTest {
 protected:
     void SetUp() override {
         EntryTest::SetUp();
-        Link<KeyerActions>::install(&InstalledKeyers());
+        Link<Keyers>::install(&Keyers::OnEngines());
         for (auto [key, ms] : {std::pair{1, 1000u}, std::pair{2, 2000u}}) {
             const QString name = QString("F%1.wav").arg(key);
             folder.write(name, FakeSound::Wave(ms));
@@ -24,7 +24,7 @@ protected:
         }
         KeyerSettings.Voice.KeyingLine = 2; // the parallel port, &H378
     }
-    void TearDown() override { Link<KeyerActions>::install(nullptr); }
+    void TearDown() override { Link<Keyers>::install(nullptr); }
 
     static QString presses() {
         return PulseText(Pulses(Fakes().keyLines, "LPT1", RecordingKeyLines::Signal::ParallelControl));
@@ -52,7 +52,7 @@ TEST_F(PhoneKeysTest, FunctionKeysPlayAndAnyKeyEndsTheRepeat) {
     key(Qt::Key_F2);
     Fakes().clock.Advance(500);
     key(Qt::Key_Escape);
-    EXPECT_FALSE(Keyers().PhonePlaying());
+    EXPECT_FALSE(keyers().PhonePlaying());
     Fakes().clock.Advance(40);
     EXPECT_EQ(presses(), "0-1000 6500-7020");
     EXPECT_EQ(w.txtCall.Text(), "K1") << "Esc stopped the message only";
