@@ -6,9 +6,9 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/TextFile.h"
 #include "platform/VbError.h"
+#include "rig/RadioTypes.h"
 #include "rig/RigDecoders.h"
 #include "rig/RigHex.h"
-#include "rig/RigSettings.h"
 
 #include <cmath>
 #include <functional>
@@ -75,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // A reply read by byte position is taken only whole: records of the type's length, each framed as
     // its query where the type echoes it, and the last of them.
-    for (const char* type : RigTypeNames)
+    for (const RadioType& type : RadioTypes())
         for (bool modeAnswer : {false, true}) {
-            const FixedReply fixed = FixedReplyOf(type, modeAnswer);
+            const FixedReply fixed = type.fixedReply(modeAnswer);
             const std::optional<QByteArray> whole = WholeFixedReply(reply, fixed, queryBytes);
             if (!whole) continue;
             FUZZ_CHECK(fixed.length > 0 && whole->size() == fixed.length && reply.size() % fixed.length == 0);

@@ -5,7 +5,7 @@
 #include "logging/DupeRules.h"
 #include "logstore/CountyTable.h"
 #include "rig/RadioLink.h"
-#include "rig/RigSettings.h"
+#include "rig/RadioTypes.h"
 #include "logging/Dispatcher.h"
 #include "platform/vb/FormScaling.h"
 #include "core/ProcessState.h"

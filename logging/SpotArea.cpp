@@ -8,6 +8,7 @@
 #include "platform/VbError.h"
 #include "platform/vb/Keys.h"
 #include "rig/RadioLink.h"
+#include "rig/RadioTypes.h"
 #include "spotting/DXSpotTable.h"
 #include "spotting/SpotRules.h"
 #include "spotting/SpottingLink.h"
@@ -254,7 +255,7 @@ void TuneToListedSpot(LoggingWindow& w) {
         const QString call = w.txtDX.ItemText(row, 0);
         double mhz = 0;
         if (!ParseNumber(w.txtDX.ItemText(row, 1), &mhz)) return;
-        if (Station.RigType.compare("None", Qt::CaseInsensitive) != 0) radioLink().ChangeFrequency(static_cast<float>(mhz));
+        if (!RigTypeIsNone(Station.RigType)) radioLink().ChangeFrequency(static_cast<float>(mhz));
         w.txtCall.SetFocus();
         w.txtCall.setText(call);
     } catch (const VbError& e) {

@@ -1,10 +1,10 @@
 #include "rig/RadioEngine.h"
-#include "core/LoggingWindowLink.h"
 #include "core/ProcessState.h"
 #include "platform/Diagnostics.h"
 #include "platform/PowerLine.h"
 #include "platform/TextFile.h"
 #include "platform/VbError.h"
+#include "platform/vb/SerialOptions.h"
 #include "rig/RigHex.h"
 #include "rig/RigSettings.h"
 
@@ -14,14 +14,7 @@
 namespace tylog {
 
 namespace {
-const char* const kPegasus = "Ten Tec Pegasus";
-
-// The older Yaesu types, which take five-byte commands and get opening and closing bytes.
-bool yaesuBinary(const QString& type) { return type.startsWith("Yaesu") && type != "Yaesu FTdx9000"; }
-bool icomFamily(const QString& type) { return type == "Icom" || type == "Icom 735" || type == "Ten Tec Omni VI"; }
-bool kenwoodText(const QString& type, bool convertToHex) {
-    return type == "Kenwood" || type == "Kenwood 2" || type == "Elecraft" || (type == "Other" && !convertToHex);
-}
+QByteArray bytesOf(std::string_view bytes) { return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())); }
 
 // The status file is a line of two values; a larger file is not read whole on every tick.
 constexpr qint64 kPegasusReadLimit = 4096;
@@ -85,10 +78,11 @@ void RadioEngine::releasePower() {
 void RadioEngine::Test() {
     dropCommand(); // the port is opened afresh under it
     try {
-        const QString type = Station.RigType;
-        const bool link = RigTypeWantsLink(type);
+        type_ = &RadioTypeNamed(Station.RigType);
+        const RadioType& type = *type_;
+        const bool link = type.reach != RadioReach::None;
         if (link) {
-            if (view_) view_->PollingStarts();
+            emit PollingStarts();
             Decoded.RigModeText.clear();
             lost_ = false;
             pegasusTold_.clear();
@@ -98,18 +92,17 @@ void RadioEngine::Test() {
             silenceSaid_ = false;
         }
         RigSettingsData& s = RigSettings;
-        QString baud = s.RigBaud;
-        while (baud.endsWith(' ')) baud.chop(1);
-        s.RigCommSettings = baud + "," + s.RigParity + "," + s.RigDataBits + "," + s.RigStopBits;
+        s.RigCommSettings = SerialSettingsText(s.RigBaud, s.RigParity, s.RigDataBits, s.RigStopBits);
         if (!link) return;
 
-        if (type != kPegasus) openRigPort();
-        if (comComm1->PortOpen() || type == kPegasus) {
+        const bool statusFile = type.reach == RadioReach::StatusFile;
+        if (!statusFile) openRigPort();
+        if (comComm1->PortOpen() || statusFile) {
             Tick();
             if (!lost_) startPollTimer();
         } else {
             tmrGetData.setEnabled(false);
-            if (view_) view_->PollingFailed();
+            emit PollingFailed();
         }
     } catch (const VbError& e) {
         qCDebug(lcRig) << Q_FUNC_INFO << e.Description;
@@ -117,25 +110,22 @@ void RadioEngine::Test() {
 }
 
 void RadioEngine::openRigPort() {
-    const QString type = Station.RigType;
+    const RadioType& type = *type_;
     const RigSettingsData& s = RigSettings;
     try {
         if (comComm1->PortOpen()) comComm1->Close();
         comComm1->setCommPort(s.RigPort);
-        // The front panel and the Orion flow-control on RTS; every other type without, whatever was
-        // opened before.
-        comComm1->setHandshaking(type == "Ten Tec Fnt Pnl" || type == "Ten Tec Orion" ? SerialLine::RTSHandshaking
-                                                                                    : SerialLine::NoHandshaking);
+        // RTS flow control or none, whatever was opened before.
+        comComm1->setHandshaking(type.rtsHandshaking ? SerialLine::RTSHandshaking : SerialLine::NoHandshaking);
         comComm1->setSettings(s.RigCommSettings);
         comComm1->setDTREnable(false);
         comComm1->setRTSEnable(false);
         comComm1->Open();
         SwitchPowerOn(*comComm1, s.RigPowerLine);
-        if (yaesuBinary(type)) comComm1->Output(QByteArray(5, '\0'));
-        if (type == "Ten Tec Orion") comComm1->Output("X\r");
+        if (!type.openingBytes.empty()) comComm1->Output(bytesOf(type.openingBytes));
     } catch (const VbError& e) {
         qCWarning(lcRig).noquote() << "The radio's port did not open:" << e.Description;
-        if (view_) view_->PortOpenFailed(e.Description);
+        emit PortOpenFailed(e.Description);
     }
 }
 
@@ -151,18 +141,18 @@ void RadioEngine::startPollTimer() {
 void RadioEngine::EndTest() {
     dropCommand();
     forgetReply();
-    if (view_) view_->PollingEnded();
+    emit PollingEnded();
     tmrGetData.setEnabled(false);
     if (comComm1->PortOpen()) comComm1->Close();
 }
 
 void RadioEngine::Unload() {
     dropCommand();
-    const bool closing = yaesuBinary(Station.RigType) && tmrGetData.Enabled();
+    const bool closing = !type_->closingBytes.empty() && tmrGetData.Enabled();
     tmrGetData.setEnabled(false);
     if (closing) {
         try {
-            comComm1->Output(QByteArray(4, '\0') + '\x80');
+            comComm1->Output(bytesOf(type_->closingBytes));
             // Closing at once would throw the bytes away: the port closes once they have gone out.
             CloseWhenSent(std::move(comComm1), kClosingBytesMs);
             makePort();
@@ -175,7 +165,6 @@ void RadioEngine::Unload() {
 }
 
 void RadioEngine::Tick() {
-    const QString type = Station.RigType;
     try {
         if (RigPollPhase == 0) {
             sendTick();
@@ -188,14 +177,14 @@ void RadioEngine::Tick() {
     } catch (const VbError& e) {
         // The tick ends where it failed and the next one repeats its phase; a port that closed under
         // it has gone away.
-        if (type != kPegasus && !comComm1->PortOpen()) portLost(e.Description);
+        if (type_->reach != RadioReach::StatusFile && !comComm1->PortOpen()) portLost(e.Description);
         else qCDebug(lcRig) << Q_FUNC_INFO << e.Description;
     }
 }
 
 void RadioEngine::sendTick() {
-    const QString type = Station.RigType;
-    if (type == kPegasus) return;
+    const RadioType& type = *type_;
+    if (type.reach == RadioReach::StatusFile) return;
     queryOut_ = false;
     // The radio has not taken the last query yet, or is still answering it: the query waits.
     if (comComm1->OutBufferCount() != 0 || holdForReply()) {
@@ -205,29 +194,38 @@ void RadioEngine::sendTick() {
     const RigSettingsData& s = RigSettings;
     const QString& f = s.RigFrequencyQuery;
     const QString& m = s.RigModeQuery;
+    // A query of hex pairs is sent only when all of its pairs were typed.
+    const qsizetype pairsTyped = 3 * type.queryPairs - 1;
     QByteArray out;
-    if (kenwoodText(type, s.ConvertToHex)) {
-        out = ToAnsi(f) + ToAnsi(m);
-    } else if (icomFamily(type)) {
+    switch (type.poll) {
+    case RadioPoll::None: break;
+    case RadioPoll::BothTextOrHex:
+        if (s.ConvertToHex) {
+            if (!f.isEmpty()) out += HexSpacedToBytes(f);
+            if (!m.isEmpty()) out += HexSpacedToBytes(m);
+            break;
+        }
+        [[fallthrough]];
+    case RadioPoll::BothText: out = ToAnsi(f) + ToAnsi(m); break;
+    case RadioPoll::BothLines:
+        if (!f.isEmpty()) out += ToAnsi(f) + '\r';
+        if (!m.isEmpty()) out += ToAnsi(m) + '\r';
+        break;
+    case RadioPoll::FrequencyHex:
+        if (f.size() >= pairsTyped) out = HexBytesAt(f, type.queryPairs);
+        break;
+    case RadioPoll::AlternateHex: {
         const QString& q = RigQueryToggle == 0 ? f : m;
-        if (q.size() >= 17) out = HexBytesAt(q, 6);
+        if (q.size() >= pairsTyped) out = HexBytesAt(q, type.queryPairs);
         RigQueryToggle ^= 1;
-    } else if (yaesuBinary(type)) {
-        if (f.size() >= 14) out = HexBytesAt(f, 5);
-    } else if (type == "Yaesu FTdx9000") {
+        break;
+    }
+    case RadioPoll::AlternateText: {
         const QString& q = RigQueryToggle == 0 ? f : m;
         if (q.size() >= 2) out = ToAnsi(q);
         RigQueryToggle ^= 1;
-    } else if (type == "Ten Tec Fnt Pnl") {
-        const QString& q = RigQueryToggle == 0 ? f : m;
-        if (q.size() >= 7) out = HexBytesAt(q, 3);
-        RigQueryToggle ^= 1;
-    } else if (type == "Ten Tec Orion") {
-        if (!f.isEmpty()) out += ToAnsi(f) + '\r';
-        if (!m.isEmpty()) out += ToAnsi(m) + '\r';
-    } else if (type == "Other") {
-        if (!f.isEmpty()) out += HexSpacedToBytes(f);
-        if (!m.isEmpty()) out += HexSpacedToBytes(m);
+        break;
+    }
     }
     if (!out.isEmpty()) {
         comComm1->Output(out);
@@ -253,8 +251,8 @@ void RadioEngine::forgetReply() {
     partGrew_ = false;
 }
 
-void RadioEngine::readFixedReply(const QString& type) {
-    const FixedReply fixed = FixedReplyOf(type, RigQueryToggle == 0); // 0: the mode query went out
+void RadioEngine::readFixedReply() {
+    const FixedReply fixed = type_->fixedReply(RigQueryToggle == 0); // 0: the mode query went out
     RigReplyBuffer.clear();
     const QByteArray in = comComm1->Input();
     heard(!in.isEmpty());
@@ -276,8 +274,7 @@ void RadioEngine::heard(bool answered) {
         if (silenceSaid_) {
             silenceSaid_ = false;
             qCInfo(lcRig).noquote() << "The radio answers again";
-            loggingWindow().SetDialogCaption(
-                QStringLiteral("The radio on %1 answers again: band and mode follow it.").arg(comComm1->PortName()));
+            emit Said(QStringLiteral("The radio on %1 answers again: band and mode follow it.").arg(comComm1->PortName()));
         }
         return;
     }
@@ -286,88 +283,63 @@ void RadioEngine::heard(bool answered) {
     if (++silentReads_ < std::max(kSilentPolls, (kSilenceMs + cycleMs - 1) / cycleMs)) return;
     silenceSaid_ = true;
     qCWarning(lcRig).noquote() << "The radio does not answer on" << comComm1->PortName();
-    if (view_) view_->NoResponse();
-    loggingWindow().SetDialogCaption(
-        QStringLiteral("The radio on %1 does not answer: band and mode follow it again once it does.")
-            .arg(comComm1->PortName()));
+    emit NoResponse();
+    emit Said(QStringLiteral("The radio on %1 does not answer: band and mode follow it again once it does.")
+                  .arg(comComm1->PortName()));
 }
 
 void RadioEngine::readTick() {
-    const QString type = Station.RigType;
-    if (FixedReplyOf(type, false).length > 0) {
-        readFixedReply(type);
+    const RadioType& type = *type_;
+    if (type.readByPosition()) {
+        readFixedReply();
         if (RigReplyBuffer.isEmpty()) return; // nothing whole yet: nothing shown, nothing handed on
-    } else if (type != kPegasus) {
+    } else if (type.reach != RadioReach::StatusFile) {
         RigReplyBuffer = comComm1->Input();
         // A CI-V bus gives the query back whether or not the radio is there: that is no answer.
         heard(!RigReplyBuffer.isEmpty() && RigReplyBuffer != lastQuery_);
         if (RigReplyBuffer.isEmpty()) return; // no answer: nothing shown, nothing handed on
     }
-    decode(type);
+    decode();
     const RigSettingsData& s = RigSettings;
     if (s.RigModeSource == 2) ModeFromFrequency(Decoded);
-    if (view_) view_->ReplyRead(Decoded, RigReplyBuffer);
+    emit ReplyRead(Decoded, RigReplyBuffer);
     // The stored values go up, not only what this reply held.
-    if (s.UseFrequency) loggingWindow().BandFreqConversion(Decoded.RigFrequencyMHz);
-    if (s.RigModeSource != 3) loggingWindow().ModeSelection(Decoded.RigModeText);
+    if (s.UseFrequency) emit FrequencyRead(Decoded.RigFrequencyMHz);
+    if (s.RigModeSource != 3) emit ModeRead(Decoded.RigModeText);
 }
 
-void RadioEngine::decode(const QString& type) {
-    const QByteArray& r = RigReplyBuffer;
-    const RigSettingsData& s = RigSettings;
-    RigDecoded& d = Decoded;
-    if (type == "Kenwood" || type == "Elecraft") {
-        DecodeKenwoodFrequency(r, s.RigFrequencyQuery, d);
-        DecodeKenwoodMode(r, d);
-    } else if (type == "Kenwood 2") {
-        DecodeKenwoodIF(r, d);
-    } else if (icomFamily(type)) {
-        // The toggle has moved on since the query: 1 means the frequency query went out.
-        if (RigQueryToggle == 1) DecodeIcomFrequency(r, type == "Icom 735", d);
-        else DecodeIcomMode(r, d);
-    } else if (type == "Yaesu") {
-        DecodeYaesuStatus(r, d);
-    } else if (type == "Yaesu 757 GX II") {
-        DecodeYaesu757(r, d);
-    } else if (type == "Yaesu 890") {
-        DecodeYaesu890(r, d);
-    } else if (type == "Yaesu 920") {
-        DecodeYaesu920(r, d);
-    } else if (type == "Yaesu 990" || type == "Yaesu 1000 D") {
-        DecodeYaesu990(r, d);
-    } else if (type == "Yaesu 1000") {
-        DecodeYaesu1000(r, d);
-    } else if (type == "Yaesu FTdx9000") {
-        DecodeFtdx9000(r, s.RigFrequencyQuery, s.RigModeQuery, d);
-    } else if (type == "Ten Tec Fnt Pnl") {
-        if (RigQueryToggle == 1) DecodeTenTecFrequency(r, d);
-        else DecodeTenTecMode(r, d);
-    } else if (type == kPegasus) {
-        readPegasusStatus(d);
-    } else if (type == "Ten Tec Orion") {
-        DecodeOrionFrequency(r, d);
-        DecodeOrionMode(r, d);
+void RadioEngine::decode() {
+    if (type_->reach == RadioReach::StatusFile) {
+        readStatusFile();
+        return;
     }
+    if (!type_->decode) return;
+    const RigSettingsData& s = RigSettings;
+    // The toggle has moved on since the query: 1 means the frequency query went out.
+    type_->decode({RigReplyBuffer, s.RigFrequencyQuery, s.RigModeQuery, RigQueryToggle == 1}, Decoded);
 }
 
 // The status file, opened so that it cannot block the tick (regular files only). A missing file is the
 // radio's program not running yet and says nothing; anything else in its place is said once, until the
 // file reads again or the next Test.
-void RadioEngine::readPegasusStatus(RigDecoded& d) {
+void RadioEngine::readStatusFile() {
     const QString path = FindNoCase(PegasusFolder(), "PEGASUS.OUT");
     QByteArray status;
     QString why;
     const FileFailure failure = ReadRegularFile(path, &status, &why, kPegasusReadLimit);
     if (failure == FileFailure::None) {
         pegasusTold_.clear();
-        DecodePegasusStatus(status, d);
+        if (type_->decode) {
+            const RigSettingsData& s = RigSettings;
+            type_->decode({status, s.RigFrequencyQuery, s.RigModeQuery, true}, Decoded);
+        }
         return;
     }
     if (failure == FileFailure::Missing || pegasusTold_ == why) return;
     pegasusTold_ = why;
     const QString text = "The Pegasus status file " + QDir::toNativeSeparators(path) + " is not read: " + why + ".";
     qCWarning(lcRig).noquote() << text;
-    loggingWindow().SetDialogCaption(text);
+    emit Said(text);
 }
 
 void RadioEngine::portLost(const QString& why) {
@@ -376,10 +348,10 @@ void RadioEngine::portLost(const QString& why) {
     if (lost_) return; // said once
     lost_ = true;
     qCWarning(lcRig).noquote() << "The radio's port went away:" << why << "- polling stopped";
-    if (view_) view_->PortLost(why);
+    emit PortLost(why);
     sayStopped(why);
 }
 
-void RadioEngine::sayStopped(const QString& why) { loggingWindow().SetDialogCaption(RadioStoppedText(why)); }
+void RadioEngine::sayStopped(const QString& why) { emit Said(RadioStoppedText(why)); }
 
 } // namespace tylog

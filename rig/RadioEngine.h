@@ -1,11 +1,14 @@
 #pragma once
 // The radio link's engine: the radio's serial port, the poll timer and the poll's state. It reads only
-// the settings value (RigSettings, Station.RigType), hands what it decodes up to the logging window
-// (loggingWindow()) and tells a view (the radio window, when one is set) what to show. It never reads a
-// control or creates a window, so tests drive it on a pseudo-terminal with no window loaded.
+// the settings value (RigSettings) and the radio type's row (RadioTypes.h, looked up from
+// Station.RigType at Test and kept while it polls), and reports with Qt signals: what the radio window
+// shows, and what goes up to the logging window (the decoded frequency and mode, the message line)
+// once the radio window connects them (ConnectToLoggingWindow, RigControlfrm.h). It never reads a
+// control, opens a dialog or creates a window, so tests drive it on a pseudo-terminal with no window
+// loaded.
 //
 // The poll works in two phases, one a tick: a send tick puts the radio type's query on the line (only
-// into an empty output buffer), the next tick reads what came back, decodes it (RigDecoders.h) and
+// into an empty output buffer), the next tick reads what came back, decodes it (the row's decoder) and
 // hands frequency and mode on. A reply read by byte position is taken only whole: one still arriving
 // holds the next query back while its bytes keep coming, and is dropped, with whatever followed it,
 // at the first query after a read tick that brought none.
@@ -22,9 +25,11 @@
 #include "platform/SerialLine.h"
 #include "platform/Session.h"
 #include "rig/BandRules.h"
+#include "rig/RadioTypes.h"
 #include "rig/RigDecoders.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <deque>
@@ -33,44 +38,23 @@
 
 namespace tylog {
 
-// What the engine has to show; the radio window implements it. Every operation may be left out.
-class RadioEngineView {
-public:
-    virtual ~RadioEngineView() = default;
-    // Test with a radio type: frequency and mode "No Response", End Test enabled, "Polling Rig" shown.
-    virtual void PollingStarts() {}
-    // The port did not open: the operator is told (and may correct the settings, inside this call);
-    // the engine then looks at the port again.
-    virtual void PortOpenFailed(const QString& why) { (void)why; }
-    // Polling did not start after all: End Test disabled, "Polling Rig" hidden.
-    virtual void PollingFailed() {}
-    // End Test: the decoded and unprocessed texts emptied, End Test disabled, "Polling Rig" hidden.
-    virtual void PollingEnded() {}
-    // A read tick decoded (or not) a reply: the values as they now stand and the bytes read.
-    virtual void ReplyRead(const RigDecoded& decoded, const QByteArray& reply) { (void)decoded, (void)reply; }
-    // The port went away while polling: polling has stopped.
-    virtual void PortLost(const QString& why) { (void)why; }
-    // The radio has stopped answering (polling goes on): frequency and mode "No Response".
-    virtual void NoResponse() {}
-};
-
-class RadioEngine {
+class RadioEngine : public QObject {
+    Q_OBJECT
 public:
     RadioEngine();
-    ~RadioEngine();
+    ~RadioEngine() override;
     RadioEngine(const RadioEngine&) = delete;
     RadioEngine& operator=(const RadioEngine&) = delete;
 
-    void setView(RadioEngineView* view) { view_ = view; }
-
-    // Test: the settings string from the chosen values; for a radio type, the port opened with the
-    // type's handshaking, the power line and the type's opening bytes, one tick at once and the poll
-    // timer started. Nothing opens for "None" (or no type); "Ten Tec Pegasus" polls its status file.
+    // Test: the radio type's row looked up and the settings string from the chosen values; for a
+    // radio type, the port opened with the type's handshaking, the power line and the type's opening
+    // bytes, one tick at once and the poll timer started. Nothing opens for "None" (or no type); a
+    // type read from its status file (the Pegasus) polls the file.
     void Test();
     // End Test: polling stops and the port closes (the power line with it).
     void EndTest();
-    // The window unloads: the Yaesu types (not the FTdx9000) get their closing bytes while polling;
-    // then polling stops and the port closes.
+    // The window unloads: a type with closing bytes gets them while polling; then polling stops and
+    // the port closes.
     void Unload();
     // One tick of the poll (the timer's, or Test's first).
     void Tick();
@@ -82,8 +66,9 @@ public:
     // not polling or while another frequency change is on its way. Failures are told once ("Error
     // Changing Frequency"), and the poll then stays stopped.
     void ChangeFrequency(float mhz);
-    // ChangeMode: a mode by name, or without one the band plan's mode for the frequency; sent whether
-    // polling or not, after what is already on its way. Failures: "Error Changing Mode".
+    // ChangeMode: a mode by name, or without one the band plan's mode for the frequency, for the
+    // station's radio type as it is at the call; sent whether polling or not, after what is already on
+    // its way. Failures: "Error Changing Mode".
     void ChangeMode(float mhz, const QString& mode);
     // The frequency test's raw command, written as it stands; a failure is silent.
     void SendRaw(const QByteArray& bytes);
@@ -94,6 +79,9 @@ public:
 
     // The band plan's Extra rows (LoadBandPlanExtra), read when the radio window loads.
     std::vector<BandPlanRow> BandPlanExtra;
+
+    // The row of the type the last Test looked up ("None"'s before any).
+    const RadioType& Type() const { return *type_; }
 
     bool Polling() const { return tmrGetData.Enabled(); }
     // Polled, or only paused for a frequency change on its way: the radio follows and can be tuned.
@@ -108,16 +96,45 @@ public:
     int RigQueryToggle = 0;    // the alternating types: 0 the frequency query goes out next, 1 the mode query
     int RigPollPhase = 0;      // 0 the next tick sends, 1 it reads
 
+signals:
+    // What the radio window shows.
+    // Test with a radio type: frequency and mode "No Response", End Test enabled, "Polling Rig" shown.
+    void PollingStarts();
+    // The port did not open: the operator is told (and may correct the settings, inside the signal);
+    // the engine then looks at the port again.
+    void PortOpenFailed(const QString& why);
+    // Polling did not start after all: End Test disabled, "Polling Rig" hidden.
+    void PollingFailed();
+    // End Test: the decoded and unprocessed texts emptied, End Test disabled, "Polling Rig" hidden.
+    void PollingEnded();
+    // A read tick decoded (or not) a reply: the values as they now stand and the bytes read.
+    void ReplyRead(const tylog::RigDecoded& decoded, const QByteArray& reply);
+    // The port went away while polling: polling has stopped.
+    void PortLost(const QString& why);
+    // The radio has stopped answering (polling goes on): frequency and mode "No Response".
+    void NoResponse();
+
+    // What goes up to the logging window: after every decoded reply the frequency (MHz, with "Use
+    // Frequency") and the mode ("CW", "PH", "AM", "FM" or empty, unless the mode source is "Don't
+    // Use"), as they now stand; and what its message line says.
+    void FrequencyRead(float mhz);
+    void ModeRead(const QString& mode);
+    void Said(const QString& text);
+
+    // A command failed: told in a notice the program does not wait for.
+    void CommandFailed(const QString& text, const QString& title);
+
 private:
     void openRigPort();
     void startPollTimer();
     void sendTick();
     void readTick();
-    void decode(const QString& type);
-    void readPegasusStatus(RigDecoded& d);
+    void decode();
+    void readStatusFile();
     void portLost(const QString& why);
     void sayStopped(const QString& why);
-    void readFixedReply(const QString& type);
+    void tell(const QString& text, const char* title);
+    void readFixedReply();
     bool holdForReply();
     void heard(bool answered);
     void forgetReply();
@@ -131,7 +148,7 @@ private:
         QByteArray bytes = {};
         QString mode = {}; // a mode command's name, for its error
     };
-    void queueMode(float mhz, QString mode);
+    void queueMode(const RadioType& type, float mhz, QString mode);
     void runSteps();
     bool drainDone();
     void writeStep(const CommandStep& step);
@@ -146,7 +163,7 @@ private:
 
     std::unique_ptr<SerialLine> comComm1;
     EngineTimer tmrGetData{QStringLiteral("RigControlfrm.tmrGetData")};
-    RadioEngineView* view_ = nullptr;
+    const RadioType* type_ = &RadioTypeNamed(QString());
     UnkeyRegistration unkey_;
     bool lost_ = false;     // the port went away since the last Test
     QString pegasusTold_;   // why the status file did not read, as said last

@@ -2,7 +2,6 @@
 // caller waits for the radio's pauses or for the port to drain.
 #include "core/ProcessState.h"
 #include "platform/Diagnostics.h"
-#include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/TextFile.h"
 #include "platform/VbError.h"
@@ -15,30 +14,30 @@
 namespace tylog {
 
 namespace {
-const char* const kPegasus = "Ten Tec Pegasus";
 const char* const kFrequencyError = "Error Changing Frequency";
 const char* const kModeError = "Error Changing Mode";
 // The longest a command waits for the port to send what it holds.
 constexpr std::uint32_t kDrainLimitMs = 2000;
 // How often a drain looks at the output buffer.
 constexpr std::uint32_t kDrainCheckMs = 10;
+} // namespace
 
 // Failures come long after the click that caused them: told without holding the logging window.
-void tell(const QString& text, const char* title) {
+void RadioEngine::tell(const QString& text, const char* title) {
     qCWarning(lcRig).noquote() << title << "-" << text;
-    platform().dialogs->Notice(text, title);
+    emit CommandFailed(text, QString::fromLatin1(title));
 }
-} // namespace
 
 void RadioEngine::ChangeFrequency(float mhz) {
     // Not polling, or a change already on its way (the poll is stopped for it): turned away.
     if (!tmrGetData.Enabled() || tuning_) return;
-    const QString type = Station.RigType;
+    const RadioType& type = *type_; // the type being polled
+    const bool statusFile = type.reach == RadioReach::StatusFile;
     const RigSettingsData& s = RigSettings;
     tmrGetData.setEnabled(false);
     QByteArray command;
     try {
-        if (type != kPegasus) comComm1->Input(); // what the radio said before the command is stale
+        if (!statusFile) comComm1->Input(); // what the radio said before the command is stale
         RigReplyBuffer.clear();
         forgetReply();
         command = FrequencyCommand(type, mhz, s.RigFrequencyQuery, Decoded.RigVfo);
@@ -51,10 +50,10 @@ void RadioEngine::ChangeFrequency(float mhz) {
     }
     tuning_ = true;
     const bool idle = steps_.empty();
-    queueMode(mhz, QString());
+    queueMode(type, mhz, QString());
     steps_.push_back({CommandStep::Drain});
-    const FrequencyPauses pause = FrequencyCommandPauses(type);
-    if (type == kPegasus) {
+    const FrequencyPauses pause = type.pauses;
+    if (statusFile) {
         const QByteArray file = PegasusInFile(mhz, Decoded.RigModeText);
         if (!file.isEmpty()) {
             steps_.push_back({CommandStep::Pause, pause.first});
@@ -65,7 +64,7 @@ void RadioEngine::ChangeFrequency(float mhz) {
         steps_.push_back({CommandStep::Pause, pause.second});
         steps_.push_back({CommandStep::Write, 0, command});
     } else {
-        qCDebug(lcRig) << "no frequency command for" << type << mhz;
+        qCDebug(lcRig) << "no frequency command for" << type.name << mhz;
     }
     steps_.push_back({CommandStep::Drain});
     steps_.push_back({CommandStep::ResumePoll});
@@ -74,13 +73,12 @@ void RadioEngine::ChangeFrequency(float mhz) {
 
 void RadioEngine::ChangeMode(float mhz, const QString& mode) {
     const bool idle = steps_.empty();
-    queueMode(mhz, mode);
+    queueMode(RadioTypeNamed(Station.RigType), mhz, mode);
     if (idle && !steps_.empty()) runSteps();
 }
 
-void RadioEngine::queueMode(float mhz, QString mode) {
-    const QString type = Station.RigType;
-    if (!RigTypeWantsLink(type)) return;
+void RadioEngine::queueMode(const RadioType& type, float mhz, QString mode) {
+    if (type.reach == RadioReach::None) return;
     if (mode.isEmpty()) mode = BandPlanModeFor(mhz, BandPlanExtra);
     if (mode.isEmpty()) {
         steps_.push_back({CommandStep::Drain});
@@ -175,7 +173,7 @@ void RadioEngine::writeStep(const CommandStep& step) {
         comComm1->Output(step.bytes);
         return;
     } catch (const VbError& e) {
-        if (!comComm1->PortOpen() && Station.RigType != kPegasus && tuning_) {
+        if (!comComm1->PortOpen() && type_->reach != RadioReach::StatusFile && tuning_) {
             commandPortLost(e.Description);
         } else if (!step.mode.isEmpty()) {
             // The mode is skipped; a frequency change that asked for it goes on.

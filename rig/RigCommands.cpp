@@ -2,6 +2,7 @@
 #include "platform/TextFile.h"
 #include "platform/ValueFile.h"
 #include "platform/VbError.h"
+#include "rig/RadioTypes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,14 +14,6 @@
 namespace tylog {
 
 namespace {
-
-bool isIcomFrame(const QString& type) { return type == "Icom" || type == "Icom 735" || type == "Ten Tec Omni VI"; }
-bool isKenwoodText(const QString& type) { return type == "Kenwood" || type == "Kenwood 2" || type == "Elecraft"; }
-// The older Yaesu types: the frequency least significant pair first, the mode in the fourth byte.
-bool isYaesuReversed(const QString& type) {
-    return type == "Yaesu 757 GX II" || type == "Yaesu 890" || type == "Yaesu 920" || type == "Yaesu 990" ||
-           type == "Yaesu 1000 D" || type == "Yaesu 1000";
-}
 
 // The frequency in whole units of 10^-decimals MHz (6: Hz, 5: 10 Hz), rounded halves to the even unit;
 // nothing for 0 or below, or for a value no field could hold. The value is the decimal the single
@@ -99,87 +92,119 @@ constexpr ModeCodes kModes[] = {
     {"RTTY-R", nullptr, 0x08, -1, -1, nullptr},
 };
 
-} // namespace
-
-QByteArray FrequencyCommand(const QString& rigType, float mhz, const QString& frequencyQuery, int rigVfo) {
-    const QString& t = rigType;
-    if (isIcomFrame(t)) {
-        const char address = icomAddress(frequencyQuery);
-        // The 735 takes four bytes of frequency, as it answers with four.
-        const auto hz = scaled(mhz, 6);
-        const auto field = hz ? bcdField(*hz, t == "Icom 735" ? 8 : 10, true) : std::nullopt;
-        return field ? icomFrame(address, '\x05', *field) : QByteArray();
-    }
-    if (isKenwoodText(t) || t == "Yaesu FTdx9000") {
-        const auto hz = scaled(mhz, 6);
-        if (!hz) return {};
-        QByteArray key;
-        if (t == "Kenwood 2") key = rigVfo == 1 ? "FB" : "FA";
-        else if (t == "Elecraft") key = "FA";
-        else key = ToAnsi(frequencyQuery.left(2));
-        return key + decimalField(*hz, t == "Yaesu FTdx9000" ? 8 : 11) + ';';
-    }
-    if (t == "Ten Tec Fnt Pnl") {
-        const auto hz = scaled(mhz, 6);
-        if (!hz || *hz > 0xFFFFFFFFu) return {};
-        QByteArray field;
-        for (int shift = 24; shift >= 0; shift -= 8) field += static_cast<char>((*hz >> shift) & 0xFF);
-        return "*A" + field + '\r';
-    }
-    if (t == "Ten Tec Orion") {
-        // In Hz, as the radio answers "?AF": it reads no decimal point.
-        const auto hz = scaled(mhz, 6);
-        if (!hz) return {};
-        return "*AF" + QByteArray::number(*hz) + '\r';
-    }
-    if (t == "Yaesu" || isYaesuReversed(t)) {
-        const auto tens = scaled(mhz, 5);
-        const auto field = tens ? bcdField(*tens, 8, t != "Yaesu") : std::nullopt;
-        if (!field) return {};
-        return *field + (t == "Yaesu" ? '\x01' : '\x0A');
-    }
-    return {};
-}
-
-QByteArray ModeCommand(const QString& rigType, const QString& mode, const QString& frequencyQuery,
-                       const QString& modeQuery) {
+const ModeCodes* modeCodes(const QString& mode) {
     const ModeCodes* codes = nullptr;
     for (const ModeCodes& m : kModes)
         if (mode == QLatin1String(m.mode)) codes = &m;
-    const QString& t = rigType;
-    if (isKenwoodText(t)) return codes && codes->kenwood ? QByteArray("MD") + codes->kenwood + ';' : QByteArray();
-    if (t == "Icom" || t == "Ten Tec Omni VI") {
-        const char address = icomAddress(frequencyQuery);
-        if (!codes || codes->icom < 0) return {};
-        return icomFrame(address, '\x06', QByteArray(1, static_cast<char>(codes->icom)));
-    }
-    if (!codes) return {};
-    if (t == "Yaesu") {
-        if (codes->yaesu < 0) return {};
-        return static_cast<char>(codes->yaesu) + QByteArray(3, '\0') + '\x07';
-    }
-    if (isYaesuReversed(t)) {
-        if (codes->yaesuReversed < 0) return {};
-        return QByteArray(3, '\0') + static_cast<char>(codes->yaesuReversed) + '\x0C';
-    }
-    if (t == "Yaesu FTdx9000") {
-        // The radio reads the receiver digit too: "MD0" and the mode, as the poll asks with "MD0;".
-        if (!codes->ftdx9000) return {};
-        return ToAnsi(modeQuery.left(3)) + codes->ftdx9000 + ';';
-    }
-    return {};
+    return codes;
 }
 
-FrequencyPauses FrequencyCommandPauses(const QString& rigType) {
-    const QString& t = rigType;
-    if (t == "Elecraft") return {205, 1000};
-    if (t == "Ten Tec Omni VI") return {140, 220};
-    if (t == "Icom" || t == "Icom 735") return {140, 0};
-    if (t == "Yaesu 1000") return {10, 0};
-    if (t == "Kenwood" || t == "Kenwood 2" || t == "Ten Tec Fnt Pnl" || t == "Ten Tec Orion" ||
-        t == "Ten Tec Pegasus" || t == "Yaesu" || t == "Yaesu FTdx9000" || isYaesuReversed(t))
-        return {205, 0};
-    return {}; // "Other" and names of no family send nothing
+// A CI-V frequency frame of `digits` BCD digits of Hz.
+QByteArray civFrequency(float mhz, const QString& frequencyQuery, int digits) {
+    const char address = icomAddress(frequencyQuery);
+    const auto hz = scaled(mhz, 6);
+    const auto field = hz ? bcdField(*hz, digits, true) : std::nullopt;
+    return field ? icomFrame(address, '\x05', *field) : QByteArray();
+}
+
+// A key and the Hz in `width` digits, then ";".
+QByteArray keyedFrequency(const QByteArray& key, float mhz, int width) {
+    const auto hz = scaled(mhz, 6);
+    if (!hz) return {};
+    return key + decimalField(*hz, width) + ';';
+}
+
+// Eight BCD digits of 10 Hz and the command byte.
+QByteArray yaesuFrequency(float mhz, bool leastSignificantFirst, char command) {
+    const auto tens = scaled(mhz, 5);
+    const auto field = tens ? bcdField(*tens, 8, leastSignificantFirst) : std::nullopt;
+    if (!field) return {};
+    return *field + command;
+}
+
+} // namespace
+
+QByteArray FrequencyCommand(const RadioType& type, float mhz, const QString& frequencyQuery, int rigVfo) {
+    return type.frequencyCommand ? type.frequencyCommand(mhz, frequencyQuery, rigVfo) : QByteArray();
+}
+
+QByteArray ModeCommand(const RadioType& type, const QString& mode, const QString& frequencyQuery,
+                       const QString& modeQuery) {
+    return type.modeCommand ? type.modeCommand(mode, frequencyQuery, modeQuery) : QByteArray();
+}
+
+QByteArray CivFrequencyCommand(float mhz, const QString& frequencyQuery, int) {
+    return civFrequency(mhz, frequencyQuery, 10);
+}
+
+QByteArray Civ735FrequencyCommand(float mhz, const QString& frequencyQuery, int) {
+    return civFrequency(mhz, frequencyQuery, 8);
+}
+
+QByteArray KenwoodFrequencyCommand(float mhz, const QString& frequencyQuery, int) {
+    return keyedFrequency(ToAnsi(frequencyQuery.left(2)), mhz, 11);
+}
+
+QByteArray KenwoodVfoFrequencyCommand(float mhz, const QString&, int rigVfo) {
+    return keyedFrequency(rigVfo == 1 ? "FB" : "FA", mhz, 11);
+}
+
+QByteArray ElecraftFrequencyCommand(float mhz, const QString&, int) { return keyedFrequency("FA", mhz, 11); }
+
+QByteArray Ftdx9000FrequencyCommand(float mhz, const QString& frequencyQuery, int) {
+    return keyedFrequency(ToAnsi(frequencyQuery.left(2)), mhz, 8);
+}
+
+QByteArray TenTecPanelFrequencyCommand(float mhz, const QString&, int) {
+    const auto hz = scaled(mhz, 6);
+    if (!hz || *hz > 0xFFFFFFFFu) return {};
+    QByteArray field;
+    for (int shift = 24; shift >= 0; shift -= 8) field += static_cast<char>((*hz >> shift) & 0xFF);
+    return "*A" + field + '\r';
+}
+
+QByteArray OrionFrequencyCommand(float mhz, const QString&, int) {
+    // In Hz, as the radio answers "?AF": it reads no decimal point.
+    const auto hz = scaled(mhz, 6);
+    if (!hz) return {};
+    return "*AF" + QByteArray::number(*hz) + '\r';
+}
+
+QByteArray YaesuFrequencyCommand(float mhz, const QString&, int) { return yaesuFrequency(mhz, false, '\x01'); }
+
+QByteArray YaesuReversedFrequencyCommand(float mhz, const QString&, int) {
+    return yaesuFrequency(mhz, true, '\x0A');
+}
+
+QByteArray KenwoodModeCommand(const QString& mode, const QString&, const QString&) {
+    const ModeCodes* codes = modeCodes(mode);
+    return codes && codes->kenwood ? QByteArray("MD") + codes->kenwood + ';' : QByteArray();
+}
+
+QByteArray CivModeCommand(const QString& mode, const QString& frequencyQuery, const QString&) {
+    const char address = icomAddress(frequencyQuery);
+    const ModeCodes* codes = modeCodes(mode);
+    if (!codes || codes->icom < 0) return {};
+    return icomFrame(address, '\x06', QByteArray(1, static_cast<char>(codes->icom)));
+}
+
+QByteArray YaesuModeCommand(const QString& mode, const QString&, const QString&) {
+    const ModeCodes* codes = modeCodes(mode);
+    if (!codes || codes->yaesu < 0) return {};
+    return static_cast<char>(codes->yaesu) + QByteArray(3, '\0') + '\x07';
+}
+
+QByteArray YaesuReversedModeCommand(const QString& mode, const QString&, const QString&) {
+    const ModeCodes* codes = modeCodes(mode);
+    if (!codes || codes->yaesuReversed < 0) return {};
+    return QByteArray(3, '\0') + static_cast<char>(codes->yaesuReversed) + '\x0C';
+}
+
+QByteArray Ftdx9000ModeCommand(const QString& mode, const QString&, const QString& modeQuery) {
+    // The radio reads the receiver digit too: "MD0" and the mode, as the poll asks with "MD0;".
+    const ModeCodes* codes = modeCodes(mode);
+    if (!codes || !codes->ftdx9000) return {};
+    return ToAnsi(modeQuery.left(3)) + codes->ftdx9000 + ';';
 }
 
 QString RigMHzText(float mhz) { return FormatSingle(mhz); }

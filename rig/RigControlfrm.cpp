@@ -1,4 +1,5 @@
 #include "rig/RigControlfrm.h"
+#include "core/LoggingWindowLink.h"
 #include "core/ProcessState.h"
 #include "core/SaveReports.h"
 #include "core/StationSettingsFile.h"
@@ -59,40 +60,6 @@ constexpr LetterChoice kLetters[] = {
     {&RigControlfrmWindow::optReallySlow, &RigSettingsData::RigPollRate, "R"},
 };
 
-// A radio type's preset: the serial choices it sets (nullptr keeps the group's), its queries, and
-// "Convert to Hex" (0 off, 1 on, -1 off and left for the operator to set).
-struct Preset {
-    const char* type;
-    const char* baud;
-    const char* parity;
-    const char* dataBits;
-    const char* stopBits;
-    const char* frequencyQuery;
-    const char* modeQuery;
-    int convertToHex;
-    bool icomNote;
-};
-constexpr const char* kYaesuOther = "00 00 00 02 10";
-constexpr Preset kPresets[] = {
-    {"Elecraft", "4800", "N", "8", "2", "FA;", "MD;", 0, false},
-    {"Icom", "1200", "N", "8", "1", "FE FE 64 E0 03 FD", "FE FE 64 E0 04 FD", 1, true},
-    {"Icom 735", "1200", "N", "8", "1", "FE FE 64 E0 03 FD", "FE FE 64 E0 04 FD", 1, true},
-    {"Kenwood", "4800", "N", "8", "2", "FA;", "MD;", 0, false},
-    {"Kenwood 2", "4800", "N", "8", "2", "IF;", "", 0, false},
-    {"Ten Tec Omni VI", "1200", "N", "8", "1", "FE FE 04 E0 03 FD", "FE FE 04 E0 04 FD", 1, false},
-    {"Ten Tec Orion", "56000", "N", "8", "1", "?AF", "?RMM", 0, false},
-    {"Ten Tec Fnt Pnl", "56000", "N", "8", "1", "3F 41 0D", "3F 4D 0D", 1, false},
-    {"Yaesu", "4800", "N", "8", "2", "00 00 00 00 03", "", 1, false},
-    {"Yaesu 757 GX II", "4800", "N", "8", "2", "00 00 00 00 10", "", 1, false},
-    {"Yaesu 890", "4800", "N", "8", "2", kYaesuOther, "", 1, false},
-    {"Yaesu 920", "4800", "N", "8", "2", kYaesuOther, "", 1, false},
-    {"Yaesu 990", "4800", "N", "8", "2", kYaesuOther, "", 1, false},
-    {"Yaesu 1000 D", "4800", "N", "8", "2", kYaesuOther, "", 1, false},
-    {"Yaesu 1000", "4800", "N", "8", "2", kYaesuOther, "", 1, false},
-    {"Yaesu FTdx9000", "4800", nullptr, nullptr, nullptr, "FA;", "MD0;", 0, false},
-    {"Other", nullptr, nullptr, nullptr, nullptr, "", "", -1, false},
-};
-
 // The window takes the same share of the work area as of the design screen, centred in it; controls
 // move and grow with it, their fonts with the screen's width, at most 1.5 times.
 void scaleToWorkArea(vb::Form& form) {
@@ -121,10 +88,31 @@ QString RigFrequencyLabel(float mhz) {
 RigControlfrmWindow::RigControlfrmWindow() : vb::Form("RigControlfrm") {
     layOut();
     wireEvents();
-    engine_.setView(this);
+    connectEngine();
 }
 
-RigControlfrmWindow::~RigControlfrmWindow() { engine_.setView(nullptr); }
+RigControlfrmWindow::~RigControlfrmWindow() { engine_.disconnect(this); }
+
+void RigControlfrmWindow::connectEngine() {
+    using W = RigControlfrmWindow;
+    using E = RadioEngine;
+    connect(&engine_, &E::PollingStarts, this, &W::PollingStarts);
+    connect(&engine_, &E::PortOpenFailed, this, &W::PortOpenFailed);
+    connect(&engine_, &E::PollingFailed, this, &W::PollingFailed);
+    connect(&engine_, &E::PollingEnded, this, &W::PollingEnded);
+    connect(&engine_, &E::ReplyRead, this, &W::ReplyRead);
+    connect(&engine_, &E::PortLost, this, &W::PortLost);
+    connect(&engine_, &E::NoResponse, this, &W::NoResponse);
+    ConnectToLoggingWindow(engine_);
+}
+
+void ConnectToLoggingWindow(RadioEngine& engine) {
+    QObject::connect(&engine, &RadioEngine::FrequencyRead, &engine, [](float mhz) { loggingWindow().BandFreqConversion(mhz); });
+    QObject::connect(&engine, &RadioEngine::ModeRead, &engine, [](const QString& mode) { loggingWindow().ModeSelection(mode); });
+    QObject::connect(&engine, &RadioEngine::Said, &engine, [](const QString& text) { loggingWindow().SetDialogCaption(text); });
+    QObject::connect(&engine, &RadioEngine::CommandFailed, &engine,
+                     [](const QString& text, const QString& title) { platform().dialogs->Notice(text, title); });
+}
 
 void RigControlfrmWindow::layOut() {
     for (int i = 0; i < 10; ++i) optComm.Add(*this, "optComm", i, &fraComm);
@@ -281,7 +269,7 @@ void RigControlfrmWindow::wireEvents() {
 void RigControlfrmWindow::Form_Load() {
     try {
         scaleToWorkArea(*this);
-        for (const char* type : RigTypeNames) List1.AddItem(type);
+        for (const RadioType& type : RadioTypes()) List1.AddItem(type.name);
         // The settings are born with the window: read afresh at every load.
         RigSettings = {};
         RigSettingsLoading = true;
@@ -309,9 +297,9 @@ void RigControlfrmWindow::ShowSettings() {
     List1.setListIndex(-1);
     for (int i = 0; i < List1.ListCount(); ++i)
         if (List1.List(i) == Station.RigType) List1.setListIndex(i);
-    if (Station.RigType == "Other") chkConvToHex.setEnabled(true);
-    // At load the note shows for "Icom" only; a pick in the list shows it for the 735 as well.
-    if (Station.RigType == "Icom") Label10.setVisible(true);
+    const RadioType& type = RadioTypeNamed(Station.RigType);
+    if (type.convertToHex < 0) chkConvToHex.setEnabled(true);
+    if (type.addressNoteAtLoad) Label10.setVisible(true);
 
     if (s.RigPort >= 1 && s.RigPort <= 10) optComm[s.RigPort - 1].setValue(true);
     QString baud = s.RigBaud;
@@ -335,14 +323,11 @@ void RigControlfrmWindow::List1_Click() {
     chkConvToHex.setValue(0);
     chkConvToHex.setEnabled(false);
     Label10.setVisible(false);
-    selectPreset(Station.RigType);
+    selectPreset(RadioTypeNamed(Station.RigType));
 }
 
-void RigControlfrmWindow::selectPreset(const QString& rigType) {
-    const Preset* preset = nullptr;
-    for (const Preset& p : kPresets)
-        if (rigType == p.type) preset = &p;
-    if (!preset) return; // "None" and "Ten Tec Pegasus" have no preset
+void RigControlfrmWindow::selectPreset(const RadioType& type) {
+    const RadioType* preset = &type;
     if (preset->baud)
         for (const BaudChoice& b : kBauds)
             if (QLatin1String(preset->baud) == b.rate) (this->*b.button).setValue(true);
@@ -358,7 +343,7 @@ void RigControlfrmWindow::selectPreset(const QString& rigType) {
     }
     txtFreq.setText(preset->frequencyQuery);
     txtMode.setText(preset->modeQuery);
-    if (preset->icomNote) Label10.setVisible(true);
+    if (preset->addressNote) Label10.setVisible(true);
     if (preset->convertToHex < 0) chkConvToHex.setEnabled(true);
     else chkConvToHex.setValue(preset->convertToHex);
 }
@@ -369,7 +354,8 @@ void RigControlfrmWindow::Command2_Click() { engine_.EndTest(); }
 
 void RigControlfrmWindow::cmdDone_Click() {
     try {
-        if (Station.RigType != "None") Command1_Click();
+        // "None" only saves; any other name (no type too) is tested, which rebuilds the settings string.
+        if (Station.RigType != QLatin1String(NoRadioType().name)) Command1_Click();
         SaveStationSettings(); // its own failure is told by the save reporter
         const QString path = FindNoCase(Folders.ProgramFolder, "RigCntrl.txt");
         try {

@@ -1,7 +1,8 @@
 #pragma once
 // The radio window " Rig Interface Setup": the radio type with its presets, the serial settings, the
 // power line, the poll rate, where the mode comes from, the query strings, and what the radio answers.
-// A view over RigSettings (RigSettings.h) and the radio engine it holds (RadioEngine.h): every choice is
+// A view over RigSettings (RigSettings.h) and the radio engine it holds (RadioEngine.h), whose signals
+// it connects (its own show, and ConnectToLoggingWindow for what goes up): every choice is
 // written into the settings at once and in force at the next Test; "Done" saves RigCntrl.txt. The
 // window exists once, is loaded hidden by the logging window's start (RadioLink::StartPolling) or the
 // operator's Ctrl+R and menu, and keeps polling while hidden (Done and the close box hide it); the port
@@ -14,7 +15,7 @@
 
 namespace tylog {
 
-class RigControlfrmWindow : public vb::Form, private RadioEngineView {
+class RigControlfrmWindow : public vb::Form {
 public:
     RigControlfrmWindow();
     ~RigControlfrmWindow() override;
@@ -111,23 +112,29 @@ public:
 private:
     void layOut();
     void wireEvents();
-    void selectPreset(const QString& rigType);
+    void connectEngine();
+    void selectPreset(const RadioType& type);
     // Opens the frequency test dialog while polling (modal, unloaded when it closes).
     void showFrequencyTest();
 
-    // RadioEngineView
-    void PollingStarts() override;
-    void PortOpenFailed(const QString& why) override;
-    void PollingFailed() override;
-    void PollingEnded() override;
-    void ReplyRead(const RigDecoded& decoded, const QByteArray& reply) override;
-    void PortLost(const QString& why) override;
-    void NoResponse() override;
+    // What the engine reports.
+    void PollingStarts();
+    void PortOpenFailed(const QString& why);
+    void PollingFailed();
+    void PollingEnded();
+    void ReplyRead(const RigDecoded& decoded, const QByteArray& reply);
+    void PortLost(const QString& why);
+    void NoResponse();
 
     RadioEngine engine_;
 };
 
 inline RigControlfrmWindow& RigControlfrm() { return vb::Instance<RigControlfrmWindow>(); }
+
+// Connects what the engine reports for the logging window to it (the decoded frequency and mode, the
+// message line, through the logging-window link) and a failed command to a notice. The radio window
+// connects its engine so; a test of the engine alone does the same.
+void ConnectToLoggingWindow(RadioEngine& engine);
 
 // The radio link the logging windows and the spot list use (installed at start-up): starting the poll
 // loads the radio window and runs its Test.

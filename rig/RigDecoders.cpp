@@ -266,32 +266,6 @@ void DecodePegasusStatus(const QByteArray& fileBytes, RigDecoded& d) {
     }
 }
 
-namespace {
-struct FixedReplyRow {
-    const char* type;
-    int frequencyAnswer;
-    int modeAnswer;
-    bool echoesQuery;
-};
-// Each type's answer to its preset queries.
-constexpr FixedReplyRow kFixedReplies[] = {
-    {"Yaesu", 5, 5, false},             // frequency and mode
-    {"Yaesu 757 GX II", 75, 75, false}, // the whole status
-    {"Yaesu 890", 19, 19, false},       // the memory channel, then the main and sub displays' records
-    {"Yaesu 920", 28, 28, false},       // the main and sub displays' records
-    {"Yaesu 990", 32, 32, false},       // the current records
-    {"Yaesu 1000 D", 16, 16, false},    // the current record
-    {"Yaesu 1000", 16, 16, false},      // the current record
-    {"Ten Tec Fnt Pnl", 6, 4, true},    // "A", four bytes of Hz, CR; "M", two mode digits, CR
-};
-} // namespace
-
-FixedReply FixedReplyOf(const QString& rigType, bool modeAnswer) {
-    for (const FixedReplyRow& row : kFixedReplies)
-        if (rigType == QLatin1String(row.type)) return {modeAnswer ? row.modeAnswer : row.frequencyAnswer, row.echoesQuery};
-    return {};
-}
-
 std::optional<QByteArray> WholeFixedReply(const QByteArray& arrived, const FixedReply& fixed, const QByteArray& query) {
     const qsizetype n = fixed.length;
     if (n <= 0 || arrived.isEmpty() || arrived.size() % n != 0) return std::nullopt;

@@ -59,15 +59,14 @@ void DecodeOrionMode(const QByteArray& reply, RigDecoded& d);
 // such number changes nothing; a missing second value leaves the mode as it was.
 void DecodePegasusStatus(const QByteArray& fileBytes, RigDecoded& d);
 
-// The types whose replies are records read by byte position, with nothing in them that says where one
-// starts: how many bytes answer the frequency query and the mode query (a Yaesu type answers its one
-// status query with one record), and whether an answer echoes its query (the front panel: the query's
-// letter first and its last byte last). A type read by key has length 0.
+// A reply that is a record read by byte position, with nothing in it that says where one starts (its
+// type's row, RadioTypes.h, gives one for each query): how many bytes answer, and whether an answer
+// echoes its query (the front panel: the query's letter first and its last byte last). A reply read by
+// key has length 0.
 struct FixedReply {
     int length = 0;
     bool echoesQuery = false;
 };
-FixedReply FixedReplyOf(const QString& rigType, bool modeAnswer);
 
 // The answer to one query out of what has arrived since it went out: only when what arrived is a whole
 // number of records (each framed as its query, for a type that echoes it), and then the last record;

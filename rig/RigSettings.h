@@ -25,15 +25,4 @@ struct RigSettingsData {
 
 inline RigSettingsData RigSettings;
 
-// The radio types of the window's list, in its order; "None" is no radio link.
-inline constexpr const char* RigTypeNames[] = {
-    "None",          "Elecraft",      "Icom",         "Icom 735",        "Kenwood",     "Kenwood 2",
-    "Ten Tec Omni VI", "Ten Tec Orion", "Ten Tec Fnt Pnl", "Ten Tec Pegasus", "Yaesu",     "Yaesu 757 GX II",
-    "Yaesu 890",     "Yaesu 920",     "Yaesu 990",    "Yaesu 1000 D",    "Yaesu 1000",  "Yaesu FTdx9000",
-    "Other"};
-
-// Whether a radio type asks for a radio link: not "None", and not empty (a station without the value
-// has none; opening a port for it would raise its lines for nothing). Compared exactly.
-inline bool RigTypeWantsLink(const QString& rigType) { return !rigType.isEmpty() && rigType != "None"; }
-
 } // namespace tylog

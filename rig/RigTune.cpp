@@ -6,7 +6,7 @@
 #include "platform/vb/Design.h"
 #include "platform/vb/FormScaling.h"
 #include "rig/RadioLink.h"
-#include "rig/RigSettings.h"
+#include "rig/RadioTypes.h"
 
 #include <cmath>
 #include <limits>

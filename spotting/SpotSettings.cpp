@@ -4,13 +4,12 @@
 #include "platform/TextFile.h"
 #include "platform/ValueFile.h"
 #include "platform/VbError.h"
+#include "platform/vb/SerialOptions.h"
 
 namespace tylog {
 
 QString TncSettingsText(const SpotSettings& s) {
-    QString baud = s.TncBaud;
-    while (baud.endsWith(' ')) baud.chop(1);
-    return baud + ',' + s.TncParity + ',' + s.TncDataBits + ',' + s.TncStopBits;
+    return SerialSettingsText(s.TncBaud, s.TncParity, s.TncDataBits, s.TncStopBits);
 }
 
 namespace {

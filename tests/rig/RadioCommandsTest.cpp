@@ -7,6 +7,7 @@
 #include "rig/BandRules.h"
 #include "rig/RadioEngine.h"
 #include "rig/RigSettings.h"
+#include "tests/rig/ConnectedRadioEngine.h"
 #include "tests/support/LinkDoubles.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/RadioPeers.h"
@@ -71,7 +72,7 @@ protected:
     ScratchFolder dir;
     PtyPeer peer;
     std::shared_ptr<RadioState> radio = std::make_shared<RadioState>();
-    RadioEngine engine;
+    ConnectedRadioEngine engine;
     std::uint32_t at_ = 0;
 };
 
@@ -125,7 +126,7 @@ TEST_F(RadioCommandsTest, EveryTypeGetsItsModeAndFrequencyAtItsTicks) {
         auto state = std::make_shared<RadioState>();
         f.fake(radioPeer, state);
         use(f.type, f.frequencyQuery, f.modeQuery);
-        RadioEngine e;
+        ConnectedRadioEngine e;
         e.BandPlanExtra = engine.BandPlanExtra;
         e.Test();
         radioPeer.Serve(20);
@@ -241,7 +242,7 @@ TEST_F(RadioCommandsTest, APortThatGoesAwayMidCommandIsToldOnceAndPollingStaysSt
         RigSettings.RigPort = 3;
         KenwoodRadio(radioPeer, radio);
         use("Elecraft", "FA;", "MD;");
-        RadioEngine e;
+        ConnectedRadioEngine e;
         e.BandPlanExtra = engine.BandPlanExtra;
         e.Test();
         radioPeer.Serve(20);
@@ -292,7 +293,7 @@ TEST_F(RadioCommandsTest, ValuesThatCannotBeSentSendNothingAndAnIcomAddressIsTol
     RigSettings.RigPort = 3;
     IcomRadio(icomPeer, radio, 0x64, 5);
     use("Icom", "FE FE 6G E0 03 FD", "FE FE 6G E0 04 FD");
-    RadioEngine e;
+    ConnectedRadioEngine e;
     e.BandPlanExtra = engine.BandPlanExtra;
     e.Test();
     icomPeer.Serve(20);

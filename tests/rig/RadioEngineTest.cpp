@@ -5,6 +5,7 @@
 #include "platform/Session.h"
 #include "rig/RadioEngine.h"
 #include "rig/RigSettings.h"
+#include "tests/rig/ConnectedRadioEngine.h"
 #include "tests/support/LinkDoubles.h"
 #include "tests/support/QStringPrint.h"
 #include "tests/support/RadioPeers.h"
@@ -29,16 +30,18 @@ QByteArray bytes(std::initializer_list<int> values) {
 }
 
 // What the engine tells its view, in order.
-struct RecordingView : RadioEngineView {
-    void PollingStarts() override { calls << "starts"; }
-    void PortOpenFailed(const QString&) override { calls << "open failed"; }
-    void PollingFailed() override { calls << "failed"; }
-    void PollingEnded() override { calls << "ended"; }
-    void ReplyRead(const RigDecoded& d, const QByteArray& reply) override {
-        calls << QStringLiteral("reply %1 %2 %3").arg(d.RigFrequencyMHz).arg(d.RigModeText).arg(reply.size());
+struct RecordingView {
+    void watch(RadioEngine& e) {
+        QObject::connect(&e, &RadioEngine::PollingStarts, [this] { calls << "starts"; });
+        QObject::connect(&e, &RadioEngine::PortOpenFailed, [this](const QString&) { calls << "open failed"; });
+        QObject::connect(&e, &RadioEngine::PollingFailed, [this] { calls << "failed"; });
+        QObject::connect(&e, &RadioEngine::PollingEnded, [this] { calls << "ended"; });
+        QObject::connect(&e, &RadioEngine::ReplyRead, [this](const RigDecoded& d, const QByteArray& reply) {
+            calls << QStringLiteral("reply %1 %2 %3").arg(d.RigFrequencyMHz).arg(d.RigModeText).arg(reply.size());
+        });
+        QObject::connect(&e, &RadioEngine::PortLost, [this](const QString&) { calls << "lost"; });
+        QObject::connect(&e, &RadioEngine::NoResponse, [this] { calls << "no response"; });
     }
-    void PortLost(const QString&) override { calls << "lost"; }
-    void NoResponse() override { calls << "no response"; }
     QStringList calls;
 };
 
@@ -49,7 +52,7 @@ protected:
         peer.MapAsSerial(2);
         RigSettings.RigPort = 2;
         RigSettings.RigPollRate = "M";
-        engine.setView(&view);
+        view.watch(engine);
     }
     // A radio type with its queries, at 4800,N,8,2.
     void use(const QString& type, const QString& frequencyQuery, const QString& modeQuery = {}) {
@@ -75,7 +78,7 @@ protected:
     std::shared_ptr<RadioState> radio = std::make_shared<RadioState>();
     RecordingLoggingWindow up;
     RecordingView view;
-    RadioEngine engine;
+    ConnectedRadioEngine engine;
 };
 
 TEST_F(RadioEngineTest, KenwoodPollsWithItsQueriesAndHandsFrequencyAndModeUp) {
@@ -161,7 +164,7 @@ TEST_F(RadioEngineTest, EachRadioTypeSendsItsBytesAndDecodesItsReplies) {
         RigSettings.RigPort = 3;
         f.fake(radioPeer, radio);
         use(f.type, f.frequencyQuery, f.modeQuery);
-        RadioEngine e;
+        ConnectedRadioEngine e;
         up.calls.clear();
         e.Test();
         for (int i = 0; i < 2; ++i) {
@@ -351,7 +354,7 @@ TEST_F(RadioEngineTest, ARadioThatStopsAnsweringIsSaidOnceAndSoIsItsReturn) {
     bus.Answer(f, f);
     bus.Answer(m, m);
     use("Icom", "FE FE 64 E0 03 FD", "FE FE 64 E0 04 FD");
-    RadioEngine icom;
+    ConnectedRadioEngine icom;
     icom.Test();
     for (int i = 0; i < 6; ++i) {
         bus.Serve(20);
@@ -391,7 +394,7 @@ TEST_F(RadioEngineTest, ARecordReadByPositionIsTakenOnlyWholeWhereverItIsCut) {
             t.fake(radioPeer, radio);
             radioPeer.splitAt = at;
             use(t.type, t.frequencyQuery, t.modeQuery);
-            RadioEngine e;
+            ConnectedRadioEngine e;
             up.calls.clear();
             e.Test();
             // Send, read a part, hold the next query back, read the rest (the front panel twice: its
@@ -548,7 +551,7 @@ TEST_F(RadioEngineTest, ThePowerLineGoesDownAtTheEndOfTheRun) {
     // Dropping the engine (the window unloads) closes the port and with it the line.
     engine.EndTest();
     RigSettings.RigPowerLine = "D";
-    auto e = std::make_unique<RadioEngine>();
+    auto e = std::make_unique<ConnectedRadioEngine>();
     e->Test();
     EXPECT_EQ(Fakes().keyLines.Of("COM2", Signal::DTR).last().value, 1);
     e.reset();

@@ -1,6 +1,7 @@
 // The frequency and mode commands as bytes: the fields' widths, rounding and byte order, the VFO and
 // address taken from the radio, and the values that must send nothing.
 #include "platform/VbError.h"
+#include "rig/RadioTypes.h"
 #include "rig/RigCommands.h"
 #include "tests/support/QStringPrint.h"
 
@@ -59,7 +60,7 @@ TEST(RigCommands, FrequencyFieldsRoundToEvenKeepTheirWidthAndNeverChangeTheCalle
     };
     for (const Case& c : cases) {
         float value = c.mhz;
-        EXPECT_EQ(hex(FrequencyCommand(c.type, value, c.query, c.vfo)), hex(c.bytes)) << c.type << " " << c.mhz;
+        EXPECT_EQ(hex(FrequencyCommand(RadioTypeNamed(c.type), value, c.query, c.vfo)), hex(c.bytes)) << c.type << " " << c.mhz;
         EXPECT_EQ(value, c.mhz);
     }
 }
@@ -80,20 +81,20 @@ TEST(RigCommands, FrequenciesNoFieldCanCarryAndTypesWithoutACommandSendNothing) 
         {"", 14.025f},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(hex(FrequencyCommand(c.type, c.mhz, kIcomQuery, 10)), "") << c.type << " " << c.mhz;
-    EXPECT_EQ(hex(FrequencyCommand("Yaesu", 999.99f, "", 10)), "99 99 90 00 01");
+        EXPECT_EQ(hex(FrequencyCommand(RadioTypeNamed(c.type), c.mhz, kIcomQuery, 10)), "") << c.type << " " << c.mhz;
+    EXPECT_EQ(hex(FrequencyCommand(RadioTypeNamed("Yaesu"), 999.99f, "", 10)), "99 99 90 00 01");
 }
 
 TEST(RigCommands, AnIcomAddressThatIsNotTwoHexadecimalDigitsIsRefused) {
     for (const char* query : {"FE FE 6", "FE FE G4 E0 03 FD", "FE FE  4 E0 03 FD", "FE FE +4 E0 03 FD", ""}) {
         for (const char* type : {"Icom", "Icom 735", "Ten Tec Omni VI"})
-            EXPECT_THROW(FrequencyCommand(type, 14.025f, query, 10), VbError) << type << " " << query;
-        EXPECT_THROW(ModeCommand("Icom", "CW", query, ""), VbError) << query;
+            EXPECT_THROW(FrequencyCommand(RadioTypeNamed(type), 14.025f, query, 10), VbError) << type << " " << query;
+        EXPECT_THROW(ModeCommand(RadioTypeNamed("Icom"), "CW", query, ""), VbError) << query;
         // A type without a mode command never looks at the address.
-        EXPECT_EQ(hex(ModeCommand("Icom 735", "CW", query, "")), "") << query;
+        EXPECT_EQ(hex(ModeCommand(RadioTypeNamed("Icom 735"), "CW", query, "")), "") << query;
     }
     try {
-        FrequencyCommand("Icom", 14.025f, "FE FE 6", 10);
+        FrequencyCommand(RadioTypeNamed("Icom"), 14.025f, "FE FE 6", 10);
     } catch (const VbError& e) {
         EXPECT_TRUE(e.Description.contains("FE FE 6")) << e.Description.toStdString();
     }
@@ -136,11 +137,11 @@ TEST(RigCommands, ModeCommandsByFamilyAndNoneForAModeWithoutACode) {
         {"Kenwood", "PH", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(hex(ModeCommand(c.type, c.mode, c.type == QString("Ten Tec Omni VI") ? kOmniQuery : kIcomQuery, "MD0;")),
+        EXPECT_EQ(hex(ModeCommand(RadioTypeNamed(c.type), c.mode, c.type == QString("Ten Tec Omni VI") ? kOmniQuery : kIcomQuery, "MD0;")),
                   hex(c.bytes))
             << c.type << " " << c.mode;
     // The FTdx9000's key is the mode query's.
-    EXPECT_EQ(hex(ModeCommand("Yaesu FTdx9000", "CW", "", "MD1;")), hex("MD13;"));
+    EXPECT_EQ(hex(ModeCommand(RadioTypeNamed("Yaesu FTdx9000"), "CW", "", "MD1;")), hex("MD13;"));
 }
 
 TEST(RigCommands, PegasusFileHoldsTheFrequencyAndTheLastDecodedMode) {
