@@ -2,7 +2,7 @@
 // pseudo-terminal served from a thread of its own (the tests' device model: 10 ms a character, a buffer
 // of 64), which says it is busy with a full buffer for 50 ms out of every 100 ms. How late a 1 ms timer
 // of the user-interface thread comes (goals: 99th percentile 5 ms, maximum 20 ms):
-// - HandOverWhileTheDeviceIsBusyHalfTheTime: WKTransmit hands a 500-character message to the device;
+// - HandOverWhileTheDeviceIsBusyHalfTheTime: Transmit hands a 500-character message to the device;
 // - PracticeSends100Groups: the practice window sends 100 groups of 5 through the external keyer
 //   (arg 5), and 100 groups of 2 through the CW keyer on RTS at 99 WPM (arg 1); on RTS also how much
 //   longer than the keyer's ideal the whole text took, first key-down to last key-up (goal 1 %, which
@@ -104,7 +104,7 @@ void HandOverWhileTheDeviceIsBusyHalfTheTime(benchmark::State& state) {
         probe.Start();
         took.start();
         Keyer.CWBuffer = QStringLiteral("CQ TEST DE Q7BZW ").repeated(30).left(500);
-        ExternalKeyerEngine().WKTransmit();
+        ExternalKeyerEngine().Transmit();
         if (!RunUntil([&] { return ended; }, 120000)) state.SkipWithError("the hand-over did not end");
         probe.Stop();
         probe.Report(state, kGoalP99Us, kGoalMaxUs);

@@ -327,7 +327,7 @@ void CWFrmWindow::optLoop_Click() {
 
 void CWFrmWindow::Text10_LostFocus() {
     if (!IsNumericText(Text10.Text())) Text10.setText("0");
-    CWKeyerEngine().CWSetup();
+    CWKeyerEngine().ReopenPort();
 }
 
 void CWFrmWindow::Text11_LostFocus() {

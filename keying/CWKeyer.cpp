@@ -372,7 +372,7 @@ void CWKeyer::echo(const QString& text) {
 
 // ---- The port -----------------------------------------------------------------------------------
 
-bool CWKeyer::CWSetup() {
+bool CWKeyer::ReopenPort() {
     stalled_ = false;
     if (openPort()) {
         // A run goes on with its next character on the port now open.

@@ -1,5 +1,5 @@
 #pragma once
-// The CW keyer: sends Keyer.CWBuffer as Morse on the RTS or DTR line of its serial port (`Comm`) or on
+// The CW keyer: sends Keyer.CWBuffer as Morse on the RTS or DTR line of its serial port or on
 // the parallel port, or hands it over to the external keyer (HandOver), and sends the function-key
 // messages.
 // It reads only KeyerSettings.CW and the sending state of Keyer (KeyerState.h), owns its serial port,
@@ -52,7 +52,7 @@ public:
     // Opens the serial port of the settings with both lines off, closing the one open first (and
     // taking the port from the voice keyer); port "0" leaves it closed. False, with PortRefused
     // told, when the port cannot be opened; a run then ends.
-    bool CWSetup();
+    bool ReopenPort();
     // Closes the serial port, releasing what was keyed (the CW window's unload).
     void ClosePort();
     bool PortOpen() const { return comm_.PortOpen(); }
@@ -90,7 +90,7 @@ signals:
     // The port of the settings cannot be opened (the keyer is back in a steady state), with the
     // device and why in the operator's words.
     void PortRefused(const QString& why);
-    // With the external keyer: CWBuffer goes to the device (its WKTransmit); HandOverEnded follows.
+    // With the external keyer: CWBuffer goes to the device (its Transmit); HandOverEnded follows.
     void HandOver();
 
 private:
@@ -130,7 +130,7 @@ private:
     SerialLine comm_;
     KeyedLines keyed_;
     std::unique_ptr<KeyingThread> thread_;
-    EngineTimer repeat_{QStringLiteral("CWKeyer.tmrRepeat")};
+    EngineTimer repeat_{QStringLiteral("CWKeyer.repeat")};
     UnkeyRegistration unkey_;
     std::shared_ptr<Failure> failure_;
     std::deque<Taken> held_;       // in the text's order, the one keyed first

@@ -59,7 +59,7 @@ void ExternalKeyer::openDone(int code, int version) {
     emit OpenFinished(code);
     if (version > 0) {
         if (!forTransmit) return;
-        if (device_.IsOpen()) WKTransmit();
+        if (device_.IsOpen()) Transmit();
         else emit TransmitEnded(); // the port failed as the settings went out: lost() told it
         return;
     }
@@ -108,7 +108,7 @@ void ExternalKeyer::lost(const QString& why) {
 
 // ---- Sending ------------------------------------------------------------------------------------
 
-void ExternalKeyer::WKTransmit() {
+void ExternalKeyer::Transmit() {
     if (!device_.IsOpen()) {
         openOperation(true);
         return;
@@ -154,10 +154,10 @@ void ExternalKeyer::endFeed() {
 // ---- Settings -----------------------------------------------------------------------------------
 
 void ExternalKeyer::ApplyWinKeySettings() {
-    LeftSpeedBox();
-    LeftWeightBox();
-    LeftLeadInBox();
-    LeftRatioBox();
+    SendSpeed();
+    SendWeight();
+    SendLeadIn();
+    SendRatio();
     device_.wk_pincfg(KeyerSettings.WinKey.PinConfig);
     device_.wk_setmode(KeyerSettings.WinKey.Mode);
 }
@@ -171,33 +171,33 @@ bool repair(QString& text, const std::optional<QString>& repaired) {
 }
 } // namespace
 
-void ExternalKeyer::LeftSpeedBox() {
+void ExternalKeyer::SendSpeed() {
     const WinKeyBoxOutcome o = WinKeySpeedBox(KeyerSettings.WinKey.Speed);
     if (o.send) device_.wk_wpm(*o.send);
     if (repair(KeyerSettings.WinKey.Speed, o.repair)) emit SettingsRepaired();
 }
 
-void ExternalKeyer::LeftWeightBox() {
+void ExternalKeyer::SendWeight() {
     const WinKeyBoxOutcome o = WinKeyWeightBox(KeyerSettings.WinKey.Weight);
     if (o.send) device_.wk_weight(*o.send);
     if (repair(KeyerSettings.WinKey.Weight, o.repair)) emit SettingsRepaired();
 }
 
-void ExternalKeyer::LeftRatioBox() {
+void ExternalKeyer::SendRatio() {
     const WinKeyBoxOutcome o = WinKeyRatioBox(KeyerSettings.WinKey.Ratio);
     if (o.send) device_.wk_ditdah_ratio(*o.send);
     if (repair(KeyerSettings.WinKey.Ratio, o.repair)) emit SettingsRepaired();
 }
 
-void ExternalKeyer::LeftLeadInBox() { leftLeadTail(true); }
+void ExternalKeyer::SendLeadIn() { sendLeadTail(true); }
 
-void ExternalKeyer::LeftTailBox() { leftLeadTail(false); }
+void ExternalKeyer::SendTail() { sendLeadTail(false); }
 
-void ExternalKeyer::leftLeadTail(bool leadInLeft) {
+void ExternalKeyer::sendLeadTail(bool leadInChanged) {
     WinKeySettings& s = KeyerSettings.WinKey;
     const WinKeyLeadTailOutcome o = WinKeyLeadTailBoxes(s.LeadIn, s.Tail);
     if (o.send) device_.wk_ptt_leadtail(o.send->first, o.send->second);
-    if (o.repairLeft && repair(leadInLeft ? s.LeadIn : s.Tail, QStringLiteral("0"))) emit SettingsRepaired();
+    if (o.repairLeft && repair(leadInChanged ? s.LeadIn : s.Tail, QStringLiteral("0"))) emit SettingsRepaired();
 }
 
 } // namespace tylog

@@ -5,7 +5,7 @@
 // (KeyerSettings.WinKey) and the sending state of Keyer, and tells what happened through its signals;
 // the settings window shows it, and the keyers' module (Keyers.cpp) says what the operator is told.
 //
-// Sending (WKTransmit) hands Keyer.CWBuffer to the device one character at a time, each as a step on an
+// Sending (Transmit) hands Keyer.CWBuffer to the device one character at a time, each as a step on an
 // engine timer 10 ms after the last, while the device's status is below 5; the device keys them itself.
 // The hand-over ends when the buffer is empty or the device closes, and gives the text up when the
 // device takes nothing for 10 s. Stop, Esc, Close, the port taken, the engine's end and the end of the
@@ -39,16 +39,17 @@ public:
     // Sends Keyer.CWBuffer through the device, opening it first when it is closed; one that does not
     // open drops the text (and ends an armed F1 repeat, which would only bring the box back). Text added
     // meanwhile goes out in the same hand-over.
-    void WKTransmit();
+    void Transmit();
     // Sends every setting as the settings window's boxes would on leaving them (a box without a number
     // is repaired in the settings value: SettingsRepaired), then the pin configuration and the mode.
     void ApplyWinKeySettings();
-    // The boxes' leave rules over KeyerSettings.WinKey, sending to an open device.
-    void LeftSpeedBox();
-    void LeftWeightBox();
-    void LeftLeadInBox();
-    void LeftTailBox();
-    void LeftRatioBox();
+    // One setting of KeyerSettings.WinKey by its box's rule (WinKeySettings.h), sent to an open device
+    // (the settings window calls them as a box is left).
+    void SendSpeed();
+    void SendWeight();
+    void SendLeadIn();
+    void SendTail();
+    void SendRatio();
 
     WinKeyDevice& Device() { return device_; }
 
@@ -79,12 +80,12 @@ private:
     void closed(bool givePort);
     void lost(const QString& why);
     void letGo();
-    void leftLeadTail(bool leadInLeft);
+    void sendLeadTail(bool leadInChanged);
 
     WinKeyDevice device_;
     EngineTimer feed_{QStringLiteral("ExternalKeyer.feed")};
     UnkeyRegistration unkey_;
-    bool openForTransmit_ = false; // a WKTransmit waits for the open under way
+    bool openForTransmit_ = false; // a Transmit waits for the open under way
     std::uint32_t lastProgress_ = 0;
 };
 

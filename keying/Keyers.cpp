@@ -90,7 +90,7 @@ CWKeyer& CWKeyerEngine() {
     if (!cwKeyer) {
         cwKeyer = new CWKeyer;
         QObject::connect(cwKeyer, &CWKeyer::PortRefused, cwKeyer, showInvalidCWPort);
-        QObject::connect(cwKeyer, &CWKeyer::HandOver, cwKeyer, [] { ExternalKeyerEngine().WKTransmit(); });
+        QObject::connect(cwKeyer, &CWKeyer::HandOver, cwKeyer, [] { ExternalKeyerEngine().Transmit(); });
         joinCWToExternal();
     }
     return *cwKeyer;

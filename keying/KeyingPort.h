@@ -1,6 +1,6 @@
 #pragma once
-// The keyers' serial port. CW keying (`Comm` of the CW window), push-to-talk (`CommPhone` of the voice
-// window) and the external keyer device each open a port of their own, but never two at once: the
+// The keyers' serial port. CW keying (the CW keyer's port), push-to-talk (the voice keyer's port)
+// and the external keyer device each open a port of their own, but never two at once: the
 // one that takes the port makes the one that held it let go first, releasing exactly the lines it
 // keyed and closing its port. Each keyer engine takes the port through KeyingPortOwner() before it opens
 // it and gives it back when it closes it on its own.

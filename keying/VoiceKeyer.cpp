@@ -36,11 +36,11 @@ int integer16(double v) {
 } // namespace
 
 VoiceKeyer::VoiceKeyer() {
-    Timer1.Tick = [this] { Timer1_Timer(); };
-    tmrRepeat.setSingleShot(true);
-    tmrRepeat.Tick = [this] { tmrRepeat_Timer(); };
-    CommPhone.Error = [this](const VbError& e) { portLost(e); };
-    CommPhone.setUser(QStringLiteral("the voice keyer's push-to-talk"));
+    endCheck_.Tick = [this] { endCheck(); };
+    repeat_.setSingleShot(true);
+    repeat_.Tick = [this] { repeatTick(); };
+    port_.Error = [this](const VbError& e) { portLost(e); };
+    port_.setUser(QStringLiteral("the voice keyer's push-to-talk"));
     unkey_ = RegisterUnkey([this] { keyed_.ReleaseAll(); });
 }
 
@@ -51,27 +51,27 @@ void VoiceKeyer::FKeyPhone(int KeyCode) {
     const VoiceSettings& s = KeyerSettings.Voice; // read where used: the window may change it meanwhile
     bool keying = false;
     try {
-        MMControl1.DeviceType = "WaveAudio";
-        MMControl1.Command("Close"); // cuts a message that plays; its push-to-talk stays keyed
+        player_.DeviceType = "WaveAudio";
+        player_.Command("Close"); // cuts a message that plays; its push-to-talk stays keyed
         const int box = KeyCode - 111;
         if (KeyCode == F1 && boxNumber(s.RepeatSeconds) > 0) Keyer.PhoneRepeatArmed = true;
-        MMControl1.FileName = s.WaveFiles[static_cast<size_t>(box - 1)];
-        if (MMControl1.FileName.trimmed().isEmpty()) return;
+        player_.FileName = s.WaveFiles[static_cast<size_t>(box - 1)];
+        if (player_.FileName.trimmed().isEmpty()) return;
         // The sound is made ready before push-to-talk keys: a file that cannot be played keys nothing
         // (and one that could block, a named pipe, is never waited on with the transmitter keyed).
         bool ready = true;
         try {
-            MMControl1.Command("Open");
-            told_.remove(MMControl1.FileName);
+            player_.Command("Open");
+            told_.remove(player_.FileName);
         } catch (const VbError& e) {
             ready = false;
-            tellUnplayable(KeyCode, MMControl1.FileName, e.Description);
+            tellUnplayable(KeyCode, player_.FileName, e.Description);
         }
         if (ready) {
             keying = true;
             keyPushToTalk();
             try {
-                MMControl1.Command("Play");
+                player_.Command("Play");
             } catch (const VbError& e) {
                 // It never plays: the first end check releases push-to-talk.
                 qCDebug(lcKeying) << Q_FUNC_INFO << e.Description;
@@ -100,13 +100,13 @@ void VoiceKeyer::tellUnplayable(int KeyCode, const QString& file, const QString&
 void VoiceKeyer::keyPushToTalk() {
     const VoiceSettings& s = KeyerSettings.Voice;
     if (boxNumber(s.SerialPort) > 0) {
-        if (!CommPhone.PortOpen()) OpenPhonePort();
+        if (!port_.PortOpen()) OpenPhonePort();
         // A port that could not be opened keys nothing; the message still plays.
-        if (CommPhone.PortOpen()) {
+        if (port_.PortOpen()) {
             const ModemLine line = s.KeyingLine == 1 ? ModemLine::DTR : ModemLine::RTS;
-            keyed_.Keyed(CommPhone, line);
-            if (line == ModemLine::DTR) CommPhone.setDTREnable(true);
-            else CommPhone.setRTSEnable(true);
+            keyed_.Keyed(port_, line);
+            if (line == ModemLine::DTR) port_.setDTREnable(true);
+            else port_.setRTSEnable(true);
         }
     }
     if (s.KeyingLine == 2) {
@@ -119,38 +119,38 @@ void VoiceKeyer::keyPushToTalk() {
 // Every 40 ms, or at the sound's end when that comes first: push-to-talk is released as the sound ends,
 // not up to a check's interval later.
 void VoiceKeyer::scheduleEndCheck() {
-    const int left = static_cast<int>(MMControl1.RemainingMs());
-    Timer1.Start(left > 0 && left < EndCheckMs ? left : EndCheckMs);
+    const int left = static_cast<int>(player_.RemainingMs());
+    endCheck_.Start(left > 0 && left < EndCheckMs ? left : EndCheckMs);
 }
 
-void VoiceKeyer::Timer1_Timer() {
-    if (MMControl1.Mode() == MediaControl::ModePlaying) {
-        if (MMControl1.RemainingMs() < static_cast<std::uint32_t>(EndCheckMs)) scheduleEndCheck();
+void VoiceKeyer::endCheck() {
+    if (player_.Mode() == MediaControl::ModePlaying) {
+        if (player_.RemainingMs() < static_cast<std::uint32_t>(EndCheckMs)) scheduleEndCheck();
         return;
     }
-    Timer1.setEnabled(false);
+    endCheck_.setEnabled(false);
     // What was keyed, whatever the settings say now.
     keyed_.ReleaseAll();
     if (Keyer.PhoneRepeatArmed) {
         int ms = 0;
         RepeatIntervalMs(KeyerSettings.Voice.RepeatSeconds, &ms);
-        tmrRepeat.Start(ms); // 0 never fires
+        repeat_.Start(ms); // 0 never fires
     }
 }
 
-void VoiceKeyer::tmrRepeat_Timer() { FKeyPhone(F1); }
+void VoiceKeyer::repeatTick() { FKeyPhone(F1); }
 
-bool VoiceKeyer::Playing() const { return MMControl1.Mode() == MediaControl::ModePlaying; }
+bool VoiceKeyer::Playing() const { return player_.Mode() == MediaControl::ModePlaying; }
 
 void VoiceKeyer::Stop() {
     try {
-        MMControl1.Command("Stop");
+        player_.Command("Stop");
     } catch (const VbError& e) {
         qCDebug(lcKeying) << Q_FUNC_INFO << e.Description;
     }
 }
 
-void VoiceKeyer::DisableRepeat() { tmrRepeat.Stop(); }
+void VoiceKeyer::DisableRepeat() { repeat_.Stop(); }
 
 void VoiceKeyer::OpenPhonePort() {
     try {
@@ -158,14 +158,14 @@ void VoiceKeyer::OpenPhonePort() {
         if (port <= 0) return; // a port that is open stays open
         // The CW port and the external keyer let go first (KeyingPort.h).
         KeyingPortOwner().Take(KeyingPortUser::Voice, [this] { closePort(); });
-        if (CommPhone.PortOpen()) closePort();
-        CommPhone.setCommPort(integer16(port));
-        CommPhone.setDTREnable(false);
-        CommPhone.setRTSEnable(false);
-        CommPhone.Open();
+        if (port_.PortOpen()) closePort();
+        port_.setCommPort(integer16(port));
+        port_.setDTREnable(false);
+        port_.setRTSEnable(false);
+        port_.Open();
     } catch (const VbError& e) {
         qCDebug(lcKeying) << Q_FUNC_INFO << e.Description;
-        if (!CommPhone.PortOpen()) KeyingPortOwner().Give(KeyingPortUser::Voice);
+        if (!port_.PortOpen()) KeyingPortOwner().Give(KeyingPortUser::Voice);
         emit PortRefused(e.Description);
     }
 }
@@ -174,7 +174,7 @@ void VoiceKeyer::KeyingChanged() { keyed_.ReleaseAll(); }
 
 void VoiceKeyer::closePort() {
     keyed_.ReleaseAll();
-    CommPhone.Close();
+    port_.Close();
 }
 
 void VoiceKeyer::portLost(const VbError& e) {
@@ -182,13 +182,13 @@ void VoiceKeyer::portLost(const VbError& e) {
     keyed_.ReleaseAll();
     KeyingPortOwner().Give(KeyingPortUser::Voice);
     qCWarning(lcKeying).noquote() << "the push-to-talk port was lost:" << e.Description;
-    loggingWindow().SetDialogCaption("Phone keying port " + CommPhone.PortName() + " lost: push-to-talk released.");
+    loggingWindow().SetDialogCaption("Phone keying port " + port_.PortName() + " lost: push-to-talk released.");
 }
 
 void VoiceKeyer::Unload() {
-    Timer1.Stop();
-    tmrRepeat.Stop();
-    MMControl1.Close();
+    endCheck_.Stop();
+    repeat_.Stop();
+    player_.Close();
     closePort();
     KeyingPortOwner().Give(KeyingPortUser::Voice);
 }

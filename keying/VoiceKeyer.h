@@ -42,9 +42,9 @@ public:
     // stopped. The next F-key starts again.
     void Unload();
 
-    bool PortOpen() const { return CommPhone.PortOpen(); }
+    bool PortOpen() const { return port_.PortOpen(); }
     bool Keyed() const { return keyed_.Any(); }
-    bool RepeatPending() const { return tmrRepeat.Enabled(); }
+    bool RepeatPending() const { return repeat_.Enabled(); }
 
 signals:
     // A message's file cannot be played (the operator's words: the key, the file and why).
@@ -56,17 +56,17 @@ private:
     void keyPushToTalk();
     void tellUnplayable(int KeyCode, const QString& file, const QString& why);
     void scheduleEndCheck();
-    void Timer1_Timer();
-    void tmrRepeat_Timer();
+    void endCheck();
+    void repeatTick();
     void closePort();
     void portLost(const VbError& e);
 
-    MediaControl MMControl1;
-    SerialLine CommPhone;
-    EngineTimer Timer1{"VoiceKeyer.Timer1"};       // the end of the message: every 40 ms, and at its end
-    EngineTimer tmrRepeat{"VoiceKeyer.tmrRepeat"}; // the pause before F1 plays again
-    KeyedLines keyed_;                             // exactly what push-to-talk keyed
-    QHash<QString, QString> told_;                 // files said not to play, with the reason said
+    MediaControl player_;
+    SerialLine port_;
+    EngineTimer endCheck_{"VoiceKeyer.endCheck"}; // the end of the message: every 40 ms, and at its end
+    EngineTimer repeat_{"VoiceKeyer.repeat"};     // the pause before F1 plays again
+    KeyedLines keyed_;                            // exactly what push-to-talk keyed
+    QHash<QString, QString> told_;                // files said not to play, with the reason said
     UnkeyRegistration unkey_;
 };
 

@@ -95,11 +95,11 @@ void frmWinKeyWindow::wireEvents() {
     txtTail.Change = [this, &s] { s.Tail = txtTail.Text(); };
     txtRatio.Change = [this, &s] { s.Ratio = txtRatio.Text(); };
     txtWKComPort.LostFocus = [this] { txtWKComPort_LostFocus(); };
-    txtWKWPM.LostFocus = [] { ExternalKeyerEngine().LeftSpeedBox(); };
-    txtWeight.LostFocus = [] { ExternalKeyerEngine().LeftWeightBox(); };
-    txtLeadIn.LostFocus = [] { ExternalKeyerEngine().LeftLeadInBox(); };
-    txtTail.LostFocus = [] { ExternalKeyerEngine().LeftTailBox(); };
-    txtRatio.LostFocus = [] { ExternalKeyerEngine().LeftRatioBox(); };
+    txtWKWPM.LostFocus = [] { ExternalKeyerEngine().SendSpeed(); };
+    txtWeight.LostFocus = [] { ExternalKeyerEngine().SendWeight(); };
+    txtLeadIn.LostFocus = [] { ExternalKeyerEngine().SendLeadIn(); };
+    txtTail.LostFocus = [] { ExternalKeyerEngine().SendTail(); };
+    txtRatio.LostFocus = [] { ExternalKeyerEngine().SendRatio(); };
 
     const std::array<vb::OptionButton*, 4> pins = pinOptions(), modes = modeOptions();
     for (size_t i = 0; i < 4; ++i) {
@@ -198,7 +198,7 @@ void frmWinKeyWindow::Command3_Click() {
     const bool wasEmpty = Keyer.CWBuffer.isEmpty();
     Keyer.CWBuffer += QStringLiteral("VVV TEST DE ") + Station.OwnCall;
     // Text still waiting goes first; the test message follows it in the same hand-over.
-    if (wasEmpty) ExternalKeyerEngine().WKTransmit();
+    if (wasEmpty) ExternalKeyerEngine().Transmit();
     cmdDone.SetFocus();
 }
 

@@ -242,7 +242,7 @@ TEST_F(CWKeyerTest, TheLineIsReleasedOnEveryWayOut) {
     const Case cases[] = {
         {"the keying option changes", [] { Keyer.CWKeyingType = 2; CWKeyerEngine().KeyingChanged(); }, true, "COM3",
          Signal::DTR},
-        {"the port changes", [] { KeyerSettings.CW.SerialPort = "4"; CWKeyerEngine().CWSetup(); }, true, "COM4",
+        {"the port changes", [] { KeyerSettings.CW.SerialPort = "4"; CWKeyerEngine().ReopenPort(); }, true, "COM4",
          Signal::RTS},
         {"the voice keyer takes the port", [] { KeyingPortOwner().Take(KeyingPortUser::Voice, [] {}); }, false, "", {}},
         {"the CW window unloads", [] { CWKeyerEngine().ClosePort(); }, false, "", {}},
@@ -269,7 +269,7 @@ TEST_F(CWKeyerTest, TheLineIsReleasedOnEveryWayOut) {
         // What was keyed is not raised again by the port's next open.
         Fakes().keyLines.Clear();
         KeyerSettings.CW.SerialPort = "3";
-        CWKeyerEngine().CWSetup();
+        CWKeyerEngine().ReopenPort();
         for (const auto& change : Fakes().keyLines.Snapshot()) EXPECT_EQ(change.value, 0) << c.name;
     }
 }

@@ -67,7 +67,7 @@ protected:
     }
     void Transmit(const QString& text) {
         Keyer.CWBuffer += text;
-        keyer->WKTransmit();
+        keyer->Transmit();
     }
     static QList<ScriptedDialogs::Shown> Shown(Kind kind) {
         QList<ScriptedDialogs::Shown> out;
@@ -298,6 +298,24 @@ TEST_F(ExternalKeyerTest, TheBufferLoopLogsTheContactFirstThenHandsTheDeviceTheM
     EXPECT_EQ(device.model.sent.count("TU"), 2);
 }
 
+// The two keyers are made on first use in either order; the CW keyer made first still follows the
+// hand-overs of the external keyer made after it.
+TEST_F(ExternalKeyerTest, TheCWKeyerMadeFirstFollowsTheHandOver) {
+    ResetExternalKeyer();
+    ResetCWKeyer();
+    CWKeyerEngine();
+    keyer = &ExternalKeyerEngine();
+    QObject::connect(keyer, &ExternalKeyer::CharacterHandedOver, &receiver, [this](QChar c) { handed += c; });
+    Open();
+    Keyer.CWKeyingType = 5;
+    KeyerSettings.CW.Messages[0] = "TU";
+    KeyerSettings.CW.RepeatSeconds = "1";
+    CWKeyerEngine().FKeyCW(112);
+    Run(200);
+    EXPECT_EQ(device.model.sent + device.model.queued, "TU");
+    EXPECT_TRUE(CWKeyerEngine().RepeatTimer().Running()) << "the interval starts as the hand-over ends";
+}
+
 TEST_F(ExternalKeyerTest, TheF1RepeatWaitsUntilTheWholeMessageIsWithTheDevice) {
     // A slow device: it takes three characters, then says it is full until it has sent one (0.5 s).
     device.model.capacity = 4;
@@ -439,7 +457,7 @@ TEST_F(ExternalKeyerTest, TheDeviceStopsSendingOnEveryWayOut) {
         {"the CW keyer opens its keying port",
          [](ExternalKeyer&) {
              KeyerSettings.CW.SerialPort = "4";
-             CWKeyerEngine().CWSetup();
+             CWKeyerEngine().ReopenPort();
          },
          true},
         {"the end of the run", [](ExternalKeyer&) { UnkeyEverything(); }, true},

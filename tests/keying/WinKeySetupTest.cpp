@@ -234,7 +234,7 @@ TEST_F(WinKeyWindow, TestSendsTheTestMessageOrQueuesItBehindWhatWaits) {
 
     // Text still waiting: the test message follows it in the hand-over under way.
     Keyer.CWBuffer = "CQ ";
-    ExternalKeyerEngine().WKTransmit();
+    ExternalKeyerEngine().Transmit();
     Click(f.Command3);
     EXPECT_EQ(Keyer.CWBuffer, "CQ VVV TEST DE Q7BZW");
     Run(3000);
@@ -262,7 +262,7 @@ TEST_F(WinKeyWindow, TheCloseBoxClosesTheDeviceSoTheNextTextOpensItAgain) {
     EXPECT_EQ(Keyer.WinKeyVersion, 0);
 
     Keyer.CWBuffer = "TU";
-    ExternalKeyerEngine().WKTransmit();
+    ExternalKeyerEngine().Transmit();
     device.Serve();
     EXPECT_TRUE(device.peer.received.endsWith(QByteArray("\x00\x04\x55", 3))) << "the echo test of a new open";
     Advance(10);
