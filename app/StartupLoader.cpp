@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 #include "platform/ValueFile.h"
+#include "rig/RigSettingsFile.h"
 #include "platform/VbError.h"
 
 #include <QDir>
@@ -125,6 +126,7 @@ void LoadStationSetup(frmStationIDWindow& f) {
     }
     loadStep(FindNoCase(Folders.ProgramFolder, "wave2.txt"), [] { LoadVoiceSettings(); });
     loadStep(FindNoCase(Folders.ProgramFolder, "cw.txt"), [] { LoadCWSettings(); });
+    LoadRigSettings(); // silent: what it cannot read keeps its default
     if (settingsRead) fillFields(f);
 }
 

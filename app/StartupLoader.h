@@ -6,7 +6,7 @@ class frmStationIDWindow;
 
 // The setup window's load: scales it, reads QSOpref.txt (all or nothing) and checks the UTC offset,
 // fills the prefix and state tables, sets the two answers, reads the keyer settings from wave2.txt and
-// CW.txt (the keyer windows load when first shown) and fills the setup fields from the settings. Each file that fails is told by name and why, and
+// CW.txt and the radio's from RigCntrl.txt (their windows load when first shown) and fills the setup fields from the settings. Each file that fails is told by name and why, and
 // the loader goes on; without the settings the answers and fields stay empty and the offset unasked.
 void LoadStationSetup(frmStationIDWindow& f);
 

@@ -106,7 +106,7 @@ private:
 RadioEngine& StartPolling(const QString& path, bool poll = true, const char* type = "Kenwood") {
     testing::Fakes().ports.serial[2] = path;
     Station.RigType = type;
-    RigControlfrmWindow& w = RigControlfrm(); // its load reads the settings: they are set after it
+    RigControlfrmWindow& w = RigControlfrm(); // loaded first, so nothing it does at its load changes them
     RigSettings = {};
     RigSettings.RigPort = 2;
     RigSettings.RigBaud = "4800 ";

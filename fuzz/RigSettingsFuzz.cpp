@@ -1,4 +1,4 @@
-// RigCntrl.txt, read from the program folder when the radio window loads: any bytes read without a
+// RigCntrl.txt, read from the program folder by the start-up: any bytes read without a
 // crash or undefined behaviour, into values of their sizes; a file that reads whole is written so that
 // it reads whole again, to the same values, and its rewrite is stable.
 #include "fuzz/FuzzSupport.h"

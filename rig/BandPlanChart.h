@@ -38,8 +38,6 @@ public:
     // A class button: its title, then its chart.
     void ShowClass(const QString& cls, const QString& title);
 
-    const BandPlanFile& Plan() const { return plan_; }
-
 private:
     void fitToWorkArea();
     void readPlan();

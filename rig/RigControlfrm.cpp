@@ -270,11 +270,10 @@ void RigControlfrmWindow::Form_Load() {
     try {
         scaleToWorkArea(*this);
         for (const RadioType& type : RadioTypes()) List1.AddItem(type.name);
-        // The settings are born with the window: read afresh at every load.
-        RigSettings = {};
+        // The start-up read the settings; the file's radio type is taken when the window loads.
         RigSettingsLoading = true;
-        const RigSettingsFile file = LoadRigSettings();
-        if (file.opened) ShowSettings();
+        TakeRigTypeOfFile();
+        if (RigSettings.FileFound) ShowSettings();
         RigSettingsLoading = false;
         engine_.Decoded.RigVfo = 10;
     } catch (const VbError& e) {

@@ -1,9 +1,10 @@
 #pragma once
 // The radio link's settings as one value, in one process-wide place: the fourteen values of
-// RigCntrl.txt but the radio type, which is the station's (Station.RigType). The radio window shows
-// them and writes every change into them at once; the radio engine reads them when it opens the port
-// and polls; "Done" saves them (RigSettingsFile.h).
+// RigCntrl.txt but the radio type, which is the station's (Station.RigType). The start-up reads the file
+// into them; the radio window shows them and writes every change into them at once; the radio engine
+// reads them when it opens the port and polls; "Done" saves them (RigSettingsFile.h).
 #include <QString>
+#include <optional>
 
 namespace tylog {
 
@@ -21,6 +22,12 @@ struct RigSettingsData {
     bool ConvertToHex = false;            // "Other": the queries are hex pairs sent as bytes
     bool UseFrequency = true;             // hand the frequency to the logging window
     int RigModeSource = 1;                // 1 the radio, 2 the frequency, 3 not used; another: none chosen
+
+    // RigCntrl.txt as the start-up found it: whether it was there (the radio window shows the values
+    // only then) and its radio type, when it held one, which the radio window takes into
+    // Station.RigType when it loads.
+    bool FileFound = false;
+    std::optional<QString> FileRigType;
 };
 
 inline RigSettingsData RigSettings;

@@ -84,11 +84,16 @@ void WriteRigSettings(const QString& path, const RigSettingsData& s, const QStri
 }
 
 RigSettingsFile LoadRigSettings() {
-    RigSettingsFile file = ReadRigSettings(FindNoCase(Folders.ProgramFolder, kFileName), RigSettings);
+    RigSettingsFile file = ReadRigSettings(FindNoCase(Folders.ProgramFolder, kFileName));
     if (!file.opened) return file;
     RigSettings = file.settings;
-    if (file.rigTypeRead) Station.RigType = file.rigType;
+    RigSettings.FileFound = true;
+    if (file.rigTypeRead) RigSettings.FileRigType = file.rigType;
     return file;
+}
+
+void TakeRigTypeOfFile() {
+    if (RigSettings.FileRigType) Station.RigType = *RigSettings.FileRigType;
 }
 
 void SaveRigSettings() { WriteRigSettings(FindNoCase(Folders.ProgramFolder, kFileName), RigSettings, Station.RigType); }

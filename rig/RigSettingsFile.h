@@ -1,6 +1,6 @@
 #pragma once
 // RigCntrl.txt in the program folder: fourteen values, one a line (CR LF), texts in double quotes,
-// numbers bare. Read at the radio window's load, written by its "Done".
+// numbers bare. Read by the start-up, written by the radio window's "Done".
 #include "rig/RigSettings.h"
 
 namespace tylog {
@@ -23,9 +23,13 @@ RigSettingsFile ReadRigSettings(const QString& path, const RigSettingsData& star
 // Rewrites the file atomically (the old one stays whole on failure: VbError).
 void WriteRigSettings(const QString& path, const RigSettingsData& settings, const QString& rigType);
 
-// The window's load: RigCntrl.txt ("rigcntrl.txt") into RigSettings, and its radio type into
-// Station.RigType. Without the file nothing changes.
+// The start-up: RigCntrl.txt ("rigcntrl.txt") read over the defaults into RigSettings, with its radio
+// type kept for the radio window's load. Silent: without the file nothing changes; a short or malformed
+// file gives what was read.
 RigSettingsFile LoadRigSettings();
+// The radio window's load: the radio type of the file the start-up read into Station.RigType; nothing
+// without one.
+void TakeRigTypeOfFile();
 // "Done": RigSettings and Station.RigType into RigCntrl.txt, under the name it was found by.
 void SaveRigSettings();
 

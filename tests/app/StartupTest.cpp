@@ -17,6 +17,8 @@
 #include "keying/PhoneFrm.h"
 #include "platform/TextFile.h"
 #include "platform/vb/Forms.h"
+#include "rig/RigControlfrm.h"
+#include "rig/RigSettings.h"
 #include "tests/app/StartupTestEnv.h"
 
 #include <QBuffer>
@@ -250,6 +252,27 @@ TEST(Startup, TheVoiceKeyersPlayerIsMadeByTheLoggingWindowNotBeforeTheSetup) {
     EXPECT_EQ(Fakes().sound.played, QStringList{"cq.wav"});
     EXPECT_EQ(Fakes().sound.made, 1);
     EXPECT_TRUE(keyers().PhonePlaying());
+}
+
+// RigCntrl.txt is read with the other settings; its radio type waits for the radio window, which the
+// station's own type (QSOpref.txt) decides to load at the logging window's start.
+TEST(Startup, TheRadioSettingsAreReadAndTheRadioWindowTakesTheFilesTypeWhenItLoads) {
+    StartupTestEnv env;
+    env.copyShippedData();
+    env.enterProgramFolder();
+    env.prog.write("RigCntrl.txt", CrLfLines({"\"4800 \"", "\"N\"", "\"8\"", "\"2\"", "\"MD;\"", "\"FA;\"",
+                                            "\"4800,N,8,2\"", "2", "\"R\"", "\"M\"", "\"Kenwood\"", "0", "1", "2"}));
+    RunStartup();
+    EXPECT_EQ(vb::IfLoaded<RigControlfrmWindow>(), nullptr);
+    EXPECT_EQ(RigSettings.RigPort, 2);
+    EXPECT_EQ(RigSettings.RigFrequencyQuery, "FA;");
+    EXPECT_EQ(RigSettings.RigModeSource, 2);
+    EXPECT_EQ(Station.RigType, "None");
+    RigControlfrmWindow& radio = RigControlfrm();
+    EXPECT_EQ(Station.RigType, "Kenwood");
+    EXPECT_EQ(radio.List1.Text(), "Kenwood");
+    EXPECT_TRUE(radio.optComm[1].Value());
+    EXPECT_TRUE(radio.OptFreq.Value());
 }
 
 TEST(Startup, RemovesOnlyTheProgramsOwnTemporariesAndMovesDoubtfulNamesIntoBackup) {

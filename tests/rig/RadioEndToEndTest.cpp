@@ -10,6 +10,7 @@
 #include "rig/RigTune.h"
 #include "spotting/DXSpotTable.h"
 #include "rig/RigSettings.h"
+#include "rig/RigSettingsFile.h"
 #include "tests/logging/InfrmFixture.h"
 #include "tests/logging/LogWindowFixture.h"
 #include "tests/logging/SpotFeed.h"
@@ -40,6 +41,7 @@ protected:
         peer.MapAsSerial(2);
         KenwoodRadio(peer, radio);
         folder.write("RigCntrl.txt", KenwoodFile());
+        LoadRigSettings(); // as the start-up reads it
         Station.RigType = "Kenwood";
     }
     void cycle() {
@@ -158,6 +160,7 @@ TEST_F(RadioEndToEnd, TheRadioWindowOpensFromTheMenuAndTheKeyboard) {
 TEST_F(RadioEndToEnd, SettingsSurviveARestart) {
     Station.RigType = "None";
     folder.write("RigCntrl.txt", "");
+    LoadRigSettings(); // as the start-up reads it
     open();
     RigControlfrmWindow& r = RigControlfrm();
     r.List1.setListIndex(4); // Kenwood
@@ -172,6 +175,7 @@ TEST_F(RadioEndToEnd, SettingsSurviveARestart) {
     RigSettings = {};
     Folders.ProgramFolder = folder.path();
     LoadStationSettings();
+    LoadRigSettings();
     EXPECT_EQ(Station.RigType, "Kenwood");
     open();
     EXPECT_TRUE(RigControlfrm().Engine().Polling());
@@ -187,6 +191,7 @@ TEST_F(RadioEndToEnd, ClosingTheLoggingWindowEndsTheLink) {
     YaesuRadio(peer, radio, YaesuModel::FT890);
     folder.write("RigCntrl.txt", CrLfLines({"\"4800 \"", "\"N\"", "\"8\"", "\"2\"", "\"\"", "\"00 00 00 02 10\"",
                                            "\"4800,N,8,2\"", "2", "\"D\"", "\"M\"", "\"Yaesu 890\"", "1", "1", "1"}));
+    LoadRigSettings(); // as the start-up reads it
     Station.RigType = "Yaesu 890";
     OutfrmWindow& w = open();
     cycle();
@@ -208,6 +213,7 @@ TEST_F(RadioInState, TheInStateWindowStartsThePollAndFollows) {
     radio->hz = 21025000;
     KenwoodRadio(peer, radio);
     folder.write("RigCntrl.txt", KenwoodFile());
+    LoadRigSettings(); // as the start-up reads it
     Station.RigType = "Kenwood";
     open();
     peer.Serve(20);
@@ -245,6 +251,7 @@ TEST_F(RadioEndToEnd, RigctlcomPolledAsAKenwood) {
     Fakes().ports.serial[2] = b;
     // Its front end crashes on MD; and IF;: poll the frequency only.
     folder.write("RigCntrl.txt", KenwoodFile(""));
+    LoadRigSettings(); // as the start-up reads it
     OutfrmWindow& w = open();
     RadioEngine& engine = RigControlfrm().Engine();
     ASSERT_TRUE(engine.Polling());

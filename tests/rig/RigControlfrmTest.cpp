@@ -8,6 +8,7 @@
 #include "rig/FrequencyTest.h"
 #include "rig/RigControlfrm.h"
 #include "rig/RigSettings.h"
+#include "rig/RigSettingsFile.h"
 #include "tests/support/FailingCalls.h"
 #include "tests/support/LinkDoubles.h"
 #include "tests/support/QStringPrint.h"
@@ -117,6 +118,7 @@ TEST_F(RigWindowTest, FirstStateWithoutASettingsFile) {
 
 TEST_F(RigWindowTest, ShowsTheSettingsFileItLoads) {
     dir.write("RigCntrl.txt", kKenwoodFile);
+    LoadRigSettings(); // as the start-up reads it
     RigControlfrmWindow& w = RigControlfrm();
     EXPECT_EQ(chosen(w), QStringList({"2", "4.8", "None", "8", "2", "RTS", "500 ms", "Frequency"}));
     EXPECT_EQ(w.txtFreq.Text(), "FA;");
@@ -148,6 +150,7 @@ TEST_F(RigWindowTest, ShowsTheSettingsFileItLoads) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         dir.write("RigCntrl.txt", c.file);
+        LoadRigSettings(); // as the start-up reads it
         RigControlfrmWindow& f = RigControlfrm();
         EXPECT_EQ(chosen(f), c.chosen);
         EXPECT_EQ(f.Label10.Visible(), c.icomNote);
@@ -218,6 +221,7 @@ TEST_F(RigWindowTest, EachRadioTypeItsPreset) {
 
 TEST_F(RigWindowTest, ChangingASettingStopsPollingAndTheModeSourceDoesNot) {
     dir.write("RigCntrl.txt", kKenwoodFile);
+    LoadRigSettings(); // as the start-up reads it
     RigControlfrmWindow& w = RigControlfrm();
     ShowActive(w);
     w.Command1_Click();
@@ -259,6 +263,7 @@ TEST_F(RigWindowTest, ChangingASettingStopsPollingAndTheModeSourceDoesNot) {
 
 TEST_F(RigWindowTest, ShowsWhatTheRadioAnswersWhileVisible) {
     dir.write("RigCntrl.txt", withLine(kKenwoodFile, 14, "1"));
+    LoadRigSettings(); // as the start-up reads it
     RigControlfrmWindow& w = RigControlfrm();
     ShowActive(w);
     peer.silent = true;
@@ -300,6 +305,7 @@ TEST_F(RigWindowTest, ShowsWhatTheRadioAnswersWhileVisible) {
 
 TEST_F(RigWindowTest, TheCloseBoxHidesTheWindowAndTheRadioStaysPolled) {
     dir.write("RigCntrl.txt", kKenwoodFile);
+    LoadRigSettings(); // as the start-up reads it
     RigControlfrmWindow& w = RigControlfrm();
     ShowActive(w);
     w.Command1_Click();
@@ -324,6 +330,7 @@ TEST_F(RigWindowTest, TheCloseBoxHidesTheWindowAndTheRadioStaysPolled) {
 
 TEST_F(RigWindowTest, APortThatFailsAtStartUpShowsTheWindowToMendIt) {
     dir.write("RigCntrl.txt", withLine(kKenwoodFile, 8, "5")); // port 5 leads nowhere
+    LoadRigSettings(); // as the start-up reads it
     Station.RigType = "Kenwood";
     Fakes().dialogs.AnswerMsgBox(vbOK);
     int modal = 0;
@@ -503,6 +510,7 @@ TEST_F(RigWindowTest, TheFrequencyTestSendsWhatIsTypedAndTunes) {
 
 TEST_F(RigWindowTest, APortThatGoesAwayIsSaidInTheWindow) {
     dir.write("RigCntrl.txt", kKenwoodFile);
+    LoadRigSettings(); // as the start-up reads it
     RigControlfrmWindow& w = RigControlfrm();
     w.Command1_Click();
     cycle(w);

@@ -127,6 +127,7 @@ TEST_F(RigSettingsFileTest, LoadAndSaveThroughTheProgramFolder) {
     // Found in other letters, and written back under that name only.
     dir.write("rigcntrl.TXT", kKenwood);
     EXPECT_TRUE(LoadRigSettings().whole);
+    TakeRigTypeOfFile(); // the radio window's load
     EXPECT_EQ(Station.RigType, "Kenwood");
     EXPECT_EQ(RigSettings.RigPort, 2);
     RigSettings.RigPort = 3;
