@@ -25,39 +25,16 @@ const char* const kIcomNote = "Icom radio users will have to replace the 64 in t
                               "particular radio.  Please check your Icom user's manual for details.";
 const char* const kPollingRig = "Polling Rig";
 
-struct BaudChoice {
+// The poll rate's buttons and letters.
+struct PollChoice {
     vb::OptionButton RigControlfrmWindow::*button;
-    const char* rate;
-};
-constexpr BaudChoice kBauds[] = {
-    {&RigControlfrmWindow::optBaud12, "1200"},   {&RigControlfrmWindow::optBaud24, "2400"},
-    {&RigControlfrmWindow::optBaud48, "4800"},   {&RigControlfrmWindow::optBaud96, "9600"},
-    {&RigControlfrmWindow::optBaud144, "14400"}, {&RigControlfrmWindow::optBaud192, "19200"},
-    {&RigControlfrmWindow::optBaud288, "28800"}, {&RigControlfrmWindow::optBaud384, "38400"},
-    {&RigControlfrmWindow::optBaud560, "56000"},
-};
-
-// A one-letter setting and its buttons, in the order the window tries them.
-struct LetterChoice {
-    vb::OptionButton RigControlfrmWindow::*button;
-    QString RigSettingsData::*member;
     const char* letter;
 };
-constexpr LetterChoice kLetters[] = {
-    {&RigControlfrmWindow::optParityOdd, &RigSettingsData::RigParity, "O"},
-    {&RigControlfrmWindow::optParityNone, &RigSettingsData::RigParity, "N"},
-    {&RigControlfrmWindow::optParityEven, &RigSettingsData::RigParity, "E"},
-    {&RigControlfrmWindow::optData7, &RigSettingsData::RigDataBits, "7"},
-    {&RigControlfrmWindow::optData8, &RigSettingsData::RigDataBits, "8"},
-    {&RigControlfrmWindow::optStop1, &RigSettingsData::RigStopBits, "1"},
-    {&RigControlfrmWindow::optStop2, &RigSettingsData::RigStopBits, "2"},
-    {&RigControlfrmWindow::optPowerNone, &RigSettingsData::RigPowerLine, "N"},
-    {&RigControlfrmWindow::optPowerRTS, &RigSettingsData::RigPowerLine, "R"},
-    {&RigControlfrmWindow::optPowerDTR, &RigSettingsData::RigPowerLine, "D"},
-    {&RigControlfrmWindow::optPollFast, &RigSettingsData::RigPollRate, "F"},
-    {&RigControlfrmWindow::optPollMed, &RigSettingsData::RigPollRate, "M"},
-    {&RigControlfrmWindow::optPollSlow, &RigSettingsData::RigPollRate, "S"},
-    {&RigControlfrmWindow::optReallySlow, &RigSettingsData::RigPollRate, "R"},
+constexpr PollChoice kPollRates[] = {
+    {&RigControlfrmWindow::optPollFast, "F"},
+    {&RigControlfrmWindow::optPollMed, "M"},
+    {&RigControlfrmWindow::optPollSlow, "S"},
+    {&RigControlfrmWindow::optReallySlow, "R"},
 };
 
 // The window takes the same share of the work area as of the design screen, centred in it; controls
@@ -86,6 +63,13 @@ QString RigFrequencyLabel(float mhz) {
 }
 
 RigControlfrmWindow::RigControlfrmWindow() : vb::Form("RigControlfrm") {
+    serial_.Baud = {{&optBaud12, "1200"},   {&optBaud24, "2400"},   {&optBaud48, "4800"},
+                    {&optBaud96, "9600"},   {&optBaud144, "14400"}, {&optBaud192, "19200"},
+                    {&optBaud288, "28800"}, {&optBaud384, "38400"}, {&optBaud560, "56000"}};
+    serial_.Parity = {{&optParityOdd, "O"}, {&optParityNone, "N"}, {&optParityEven, "E"}};
+    serial_.DataBits = {{&optData7, "7"}, {&optData8, "8"}};
+    serial_.StopBits = {{&optStop1, "1"}, {&optStop2, "2"}};
+    serial_.Power = {{&optPowerNone, "N"}, {&optPowerRTS, "R"}, {&optPowerDTR, "D"}};
     layOut();
     wireEvents();
     connectEngine();
@@ -226,14 +210,23 @@ void RigControlfrmWindow::wireEvents() {
         };
     };
     for (int i = 0; i < 10; ++i) serial(optComm[i], [i] { RigSettings.RigPort = i + 1; });
-    for (const BaudChoice& b : kBauds) {
-        const QString rate = QString(b.rate).leftJustified(5, ' ', true);
-        serial(this->*b.button, [rate] { RigSettings.RigBaud = rate; });
+    for (const vb::SerialChoice& b : serial_.Baud) {
+        const QString rate = QString(b.stands).leftJustified(5, ' ', true);
+        serial(*b.button, [rate] { RigSettings.RigBaud = rate; });
     }
-    for (const LetterChoice& c : kLetters) {
-        const auto member = c.member;
+    const std::pair<const std::vector<vb::SerialChoice>*, QString RigSettingsData::*> letters[] = {
+        {&serial_.Parity, &RigSettingsData::RigParity},
+        {&serial_.DataBits, &RigSettingsData::RigDataBits},
+        {&serial_.StopBits, &RigSettingsData::RigStopBits},
+        {&serial_.Power, &RigSettingsData::RigPowerLine}};
+    for (const auto& [group, member] : letters)
+        for (const vb::SerialChoice& c : *group) {
+            const QString letter = c.stands;
+            serial(*c.button, [member, letter] { RigSettings.*member = letter; });
+        }
+    for (const PollChoice& c : kPollRates) {
         const QString letter = c.letter;
-        serial(this->*c.button, [member, letter] { RigSettings.*member = letter; });
+        serial(this->*c.button, [letter] { RigSettings.RigPollRate = letter; });
     }
     // The mode source changes what the poll hands on from the next reply; polling goes on.
     const std::pair<vb::OptionButton*, int> sources[] = {{&OptRig, 1}, {&OptFreq, 2}, {&OptDont, 3}};
@@ -301,15 +294,8 @@ void RigControlfrmWindow::ShowSettings() {
     if (type.addressNoteAtLoad) Label10.setVisible(true);
 
     if (s.RigPort >= 1 && s.RigPort <= 10) optComm[s.RigPort - 1].setValue(true);
-    QString baud = s.RigBaud;
-    while (baud.endsWith(' ')) baud.chop(1);
-    for (const BaudChoice& b : kBauds) (this->*b.button).setValue(baud == b.rate);
-    for (const LetterChoice& c : kLetters) {
-        // The power line's letter counts in either case, as the engine reads it.
-        const bool power = c.member == &RigSettingsData::RigPowerLine;
-        (this->*c.button).setValue(power ? (s.*c.member).compare(QLatin1String(c.letter), Qt::CaseInsensitive) == 0
-                                         : s.*c.member == c.letter);
-    }
+    serial_.Show(s.RigBaud, s.RigParity, s.RigDataBits, s.RigStopBits, s.RigPowerLine, Qt::CaseSensitive);
+    for (const PollChoice& c : kPollRates) (this->*c.button).setValue(s.RigPollRate == c.letter);
     RigSettings = s;
 }
 
@@ -327,19 +313,14 @@ void RigControlfrmWindow::List1_Click() {
 
 void RigControlfrmWindow::selectPreset(const RadioType& type) {
     const RadioType* preset = &type;
-    if (preset->baud)
-        for (const BaudChoice& b : kBauds)
-            if (QLatin1String(preset->baud) == b.rate) (this->*b.button).setValue(true);
-    // Data bits, stop bits, then parity, as far as the preset sets them.
-    const std::pair<QString RigSettingsData::*, const char*> letters[] = {
-        {&RigSettingsData::RigDataBits, preset->dataBits},
-        {&RigSettingsData::RigStopBits, preset->stopBits},
-        {&RigSettingsData::RigParity, preset->parity}};
-    for (const auto& [member, value] : letters) {
-        if (!value) continue;
-        for (const LetterChoice& c : kLetters)
-            if (c.member == member && QLatin1String(value) == c.letter) (this->*c.button).setValue(true);
-    }
+    // The baud, data bits, stop bits, then parity, as far as the preset sets them.
+    const std::pair<const std::vector<vb::SerialChoice>*, const char*> choices[] = {
+        {&serial_.Baud, preset->baud},
+        {&serial_.DataBits, preset->dataBits},
+        {&serial_.StopBits, preset->stopBits},
+        {&serial_.Parity, preset->parity}};
+    for (const auto& [group, value] : choices)
+        if (value) vb::SerialOptions::Select(*group, QLatin1String(value));
     txtFreq.setText(preset->frequencyQuery);
     txtMode.setText(preset->modeQuery);
     if (preset->addressNote) Label10.setVisible(true);

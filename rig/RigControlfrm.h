@@ -10,6 +10,7 @@
 #include "platform/vb/Controls.h"
 #include "platform/vb/Form.h"
 #include "platform/vb/Forms.h"
+#include "platform/vb/SerialOptions.h"
 #include "rig/RadioEngine.h"
 #include "rig/RadioLink.h"
 
@@ -126,6 +127,7 @@ private:
     void PortLost(const QString& why);
     void NoResponse();
 
+    vb::SerialOptions serial_; // baud, parity, data and stop bits, power line
     RadioEngine engine_;
 };
 

@@ -21,6 +21,12 @@ const char* const TncPrompt = "Send text  (Ctrl C or Esc for TNC Command mode):"
 
 PacketSpotfrmWindow::PacketSpotfrmWindow() : vb::Form("PacketSpotfrm"), engine_(std::make_unique<ClusterEngine>()) {
     for (int i = 0; i <= 9; ++i) optComm.Add(*this, "optComm", i, &fraPort);
+    serial_.Baud = {{&optBaud12, "1200"}, {&optBaud24, "2400"},   {&optBaud48, "4800"},
+                    {&optBaud96, "9600"}, {&optBaud144, "14400"}, {&optBaud192, "19200"}};
+    serial_.Parity = {{&optParityOdd, "O"}, {&optParityNone, "N"}, {&optParityEven, "E"}};
+    serial_.DataBits = {{&optData7, "7"}, {&optData8, "8"}};
+    serial_.StopBits = {{&optStop1, "1"}, {&optStop2, "2"}};
+    serial_.Power = {{&optPowerNone, "N"}, {&optPowerRTS, "R"}, {&optPowerDTR, "D"}};
     layOut();
     wireEvents();
 }
@@ -219,17 +225,7 @@ void PacketSpotfrmWindow::LoadSpotSettings() {
         if (v.TncCommPort < 1 || v.TncCommPort > 10) throw VbError(9, "Subscript out of range");
         optComm[v.TncCommPort - 1].setValue(true);
 
-        auto choose = [](const QString& value, std::initializer_list<std::pair<vb::OptionButton*, const char*>> group) {
-            for (auto [button, stands] : group) button->setValue(value.compare(QLatin1String(stands), Qt::CaseInsensitive) == 0);
-        };
-        QString baud = v.TncBaud;
-        while (baud.endsWith(' ')) baud.chop(1);
-        choose(baud, {{&optBaud12, "1200"}, {&optBaud24, "2400"}, {&optBaud48, "4800"}, {&optBaud96, "9600"},
-                      {&optBaud144, "14400"}, {&optBaud192, "19200"}});
-        choose(v.TncParity, {{&optParityOdd, "O"}, {&optParityNone, "N"}, {&optParityEven, "E"}});
-        choose(v.TncDataBits, {{&optData7, "7"}, {&optData8, "8"}});
-        choose(v.TncStopBits, {{&optStop1, "1"}, {&optStop2, "2"}});
-        choose(v.TncPowerLine, {{&optPowerNone, "N"}, {&optPowerRTS, "R"}, {&optPowerDTR, "D"}});
+        serial_.Show(v.TncBaud, v.TncParity, v.TncDataBits, v.TncStopBits, v.TncPowerLine, Qt::CaseInsensitive);
         vb::OptionButton* const handshakes[] = {&Option1, &Option2, &Option3, &Option4};
         if (v.TncHandshake >= 1 && v.TncHandshake <= 4) handshakes[v.TncHandshake - 1]->setValue(true);
 
@@ -338,19 +334,7 @@ void PacketSpotfrmWindow::ApplySerialOptions() {
     SpotSettings& v = SpottingSettings;
     for (auto& [i, o] : optComm)
         if (o->Value()) v.TncCommPort = i + 1;
-    auto first = [](QString& into, std::initializer_list<std::pair<vb::OptionButton*, const char*>> group) {
-        for (auto [button, stands] : group)
-            if (button->Value()) {
-                into = QLatin1String(stands);
-                return;
-            }
-    };
-    first(v.TncBaud, {{&optBaud12, "1200"}, {&optBaud24, "2400"}, {&optBaud48, "4800"}, {&optBaud96, "9600"},
-                      {&optBaud144, "14400"}, {&optBaud192, "19200"}});
-    first(v.TncParity, {{&optParityOdd, "O"}, {&optParityNone, "N"}, {&optParityEven, "E"}});
-    first(v.TncDataBits, {{&optData7, "7"}, {&optData8, "8"}});
-    first(v.TncStopBits, {{&optStop1, "1"}, {&optStop2, "2"}});
-    first(v.TncPowerLine, {{&optPowerNone, "N"}, {&optPowerRTS, "R"}, {&optPowerDTR, "D"}});
+    serial_.Read(v.TncBaud, v.TncParity, v.TncDataBits, v.TncStopBits, v.TncPowerLine);
     const vb::OptionButton* const handshakes[] = {&Option1, &Option2, &Option3, &Option4};
     for (int i = 0; i < 4; ++i)
         if (handshakes[i]->Value()) v.TncHandshake = i + 1;

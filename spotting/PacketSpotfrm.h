@@ -7,6 +7,7 @@
 #include "platform/vb/Design.h"
 #include "platform/vb/Form.h"
 #include "platform/vb/Forms.h"
+#include "platform/vb/SerialOptions.h"
 
 #include <memory>
 
@@ -107,6 +108,7 @@ private:
     void serialOptionClick();
     bool transportIs(const char* name) const;
 
+    vb::SerialOptions serial_; // the TNC's baud, parity, data and stop bits, power line
     std::unique_ptr<ClusterEngine> engine_;
     bool loading_ = false;
     bool autoSending_ = false;
