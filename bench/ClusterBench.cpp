@@ -57,10 +57,10 @@ QList<QByteArray> SpotLines() {
 class CountingWindow : public LoggingWindowLink {
 public:
     explicit CountingWindow(LoggingWindowLink& next) : next_(next) {}
-    void BandMapSpots(const QString& call, const QString& khz, const QString& record) override {
-        ++handed[call];
+    void BandMapSpots(const Spot& spot) override {
+        ++handed[spot.call];
         ++total;
-        next_.BandMapSpots(call, khz, record);
+        next_.BandMapSpots(spot);
     }
     void DisplayBandMapLabels() override { next_.DisplayBandMapLabels(); }
     bool BandMapShown() const override { return next_.BandMapShown(); }
@@ -116,7 +116,7 @@ void SpotsThroughTheEngine(benchmark::State& state) {
     Station.OwnCall = "Q7BZW";
     // The window has drawn spots before, as in a running contest: its first spot's one-time costs
     // are not the engine's.
-    Form1().BandMapSpots("Q7WARM", "14001.0", "de W3LPL:     14001.0  Q7WARM");
+    loggingWindow().BandMapSpots({"Q7WARM", 14.001, "de W3LPL:     14001.0  Q7WARM"});
     LetTheWindowRepaint();
     double seconds = 0;
     int missing = 0, twice = 0;
@@ -216,16 +216,16 @@ void SpotBurstIntoTheLoggingWindow(benchmark::State& state) {
     SpottingSettings.OptList = list;
     LoggingWindow& window = Outfrm();
     window.Show();
-    Form1().PacketResize();
+    loggingWindow().PacketResize();
     SpectrumMapWindow& map = SpectrumMap();
     map.Show();
     LetTheWindowRepaint();
 
-    std::vector<Spot> spots;
-    for (const std::vector<Spot>& burst : SpotBursts(kBurst / kSpotBurst * state.max_iterations + 1))
+    std::vector<BurstSpot> spots;
+    for (const std::vector<BurstSpot>& burst : SpotBursts(kBurst / kSpotBurst * state.max_iterations + 1))
         spots.insert(spots.end(), burst.begin(), burst.end());
     // The windows have drawn a spot before, as in a running contest.
-    Form1().BandMapSpots(spots[0].call, spots[0].khz, spots[0].record);
+    loggingWindow().BandMapSpots(spots[0].spot);
     LetTheWindowRepaint();
     size_t next = 1;
     int missing = 0, twice = 0;
@@ -235,8 +235,8 @@ void SpotBurstIntoTheLoggingWindow(benchmark::State& state) {
         QList<QByteArray> lines;
         QStringList calls;
         for (int i = 0; i < kBurst; ++i, ++next) {
-            calls << spots[next].call.toString();
-            lines << ClusterLine(calls.back(), spots[next].khz.toString(), i);
+            calls << spots[next].call;
+            lines << ClusterLine(calls.back(), spots[next].khz, i);
         }
         const QByteArray bytes = lines.join("\r\n") + "\r\n";
         LoggingWindowLink& windowLink = loggingWindow();

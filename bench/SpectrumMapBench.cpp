@@ -22,19 +22,18 @@ void SpectrumMapOverBandMap(benchmark::State& state) {
     Link<SpottingLink>::install(&spotting);
     LoggingWindow& w = Outfrm();
     w.Show();
-    Form1().PacketResize();
+    loggingWindow().PacketResize();
     bench::LetTheWindowRepaint();
     SpectrumMapWindow& map = SpectrumMap();
 
     // Distinct spots for every run (each a new call, none a respot), enough for the pairs asked for.
-    std::vector<bench::Spot> spots;
+    std::vector<bench::BurstSpot> spots;
     const auto runs = 2 * (state.max_iterations + 1) + DXSpotTableData::Newest + 1;
-    for (const std::vector<bench::Spot>& burst : bench::SpotBursts(runs / bench::kSpotBurst + 1))
+    for (const std::vector<bench::BurstSpot>& burst : bench::SpotBursts(runs / bench::kSpotBurst + 1))
         spots.insert(spots.end(), burst.begin(), burst.end());
     size_t next = 0;
     const auto oneSpot = [&] {
-        bench::Spot& s = spots[next++ % spots.size()];
-        Form1().BandMapSpots(s.call, s.khz, s.record);
+        loggingWindow().BandMapSpots(spots[next++ % spots.size()].spot);
         QCoreApplication::processEvents();
     };
     // Both maps full before timing: every slot holds a spot of the last minutes.

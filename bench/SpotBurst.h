@@ -1,6 +1,6 @@
 #pragma once
-// Bursts of 1000 distinct DX spots (no call spotted twice in a run, so no burst is respots of another) through Form1.BandMapSpots into a logging
-// window, as the spotting window hands them on: the spot table, the country lookup on the shipped
+// Bursts of 1000 distinct DX spots (no call spotted twice in a run, so no burst is respots of another) through the logging window's
+// BandMapSpots, as the cluster engine hands them on (parsed before the timing): the spot table, the country lookup on the shipped
 // prefix table, the list row or the band map. The burst's time includes the repaint that ends it;
 // the event-loop delay is how long one spot, with the repaint it causes, holds the loop when the
 // lines arrive one read at a time (what a keystroke typed during the burst waits at most). Each
@@ -12,6 +12,7 @@
 #include "logging/Dispatcher.h"
 #include "logging/LoggingWindow.h"
 #include "logstore/ContactLog.h"
+#include "spotting/SpotRules.h"
 #include "spotting/SpottingLink.h"
 
 #include <QApplication>
@@ -38,15 +39,17 @@ inline BenchSpotting& Spotting() {
     return spotting;
 }
 
-struct Spot {
-    QVariant call, khz, record;
+// A spot as the cluster's columns give it, and as it is handed up.
+struct BurstSpot {
+    QString call, khz, record;
+    Spot spot;
 };
 
 // Distinct calls from all over the prefix table, all on 20 m: burst `burst` of a run, whose calls no
 // other burst of the run holds, so every spot is a new one and none a respot.
-inline std::vector<Spot> SpotBurst(int burst) {
+inline std::vector<BurstSpot> SpotBurst(int burst) {
     static const char* const heads[] = {"DL", "JA", "VK", "ZS", "PY", "K", "W", "G", "EA", "UA", "LU", "VE"};
-    std::vector<Spot> spots;
+    std::vector<BurstSpot> spots;
     for (int i = 0; i < kSpotBurst; ++i) {
         const int station = burst * kSpotBurst + i;
         QString call = QString("%1%2").arg(heads[station % 12]).arg(station / 12 % 10);
@@ -54,16 +57,16 @@ inline std::vector<Spot> SpotBurst(int burst) {
         const QString khz = QString::number(14000 + 1 + (station * 37) % 340) + "." + QString::number(station % 10);
         QString record = QString("de W3LPL:     %1  %2").arg(khz, 9).arg(call, -13) + "CW up 2";
         record = record.leftJustified(64) + QString("%1").arg(1400 + i % 60) + "Z FN20\r\n";
-        spots.push_back({call, khz, record});
+        spots.push_back({call, khz, record, *ParseSpot(call, khz, record)});
     }
     return spots;
 }
 
 // The bursts of a benchmark's iterations, made before the timing starts; each the next of the run, so
 // no benchmark of the program sends a call an earlier one sent.
-inline std::vector<std::vector<Spot>> SpotBursts(benchmark::IterationCount iterations) {
+inline std::vector<std::vector<BurstSpot>> SpotBursts(benchmark::IterationCount iterations) {
     static int next = 0;
-    std::vector<std::vector<Spot>> bursts;
+    std::vector<std::vector<BurstSpot>> bursts;
     for (int b = 0; b < static_cast<int>(iterations); ++b) bursts.push_back(SpotBurst(next++));
     return bursts;
 }
@@ -76,7 +79,7 @@ inline LoggingWindow& ShowWithSpotArea(const WindowOf& window, bool bandMap) {
     LoggingWindow& w = window();
     w.Show();
     Spotting().list = !bandMap;
-    Form1().PacketResize();
+    loggingWindow().PacketResize();
     QCoreApplication::processEvents();
     return w;
 }
@@ -85,10 +88,10 @@ inline LoggingWindow& ShowWithSpotArea(const WindowOf& window, bool bandMap) {
 // it: arg 1 band map, 0 list.
 inline void RunSpotBurst(benchmark::State& state, const WindowOf& window) {
     ShowWithSpotArea(window, state.range(0) != 0);
-    std::vector<std::vector<Spot>> bursts = SpotBursts(state.max_iterations);
+    std::vector<std::vector<BurstSpot>> bursts = SpotBursts(state.max_iterations);
     size_t burst = 0;
     for (auto _ : state) {
-        for (Spot& s : bursts[burst]) Form1().BandMapSpots(s.call, s.khz, s.record);
+        for (const BurstSpot& s : bursts[burst]) loggingWindow().BandMapSpots(s.spot);
         QCoreApplication::processEvents();
         ++burst;
     }
@@ -101,13 +104,13 @@ inline void RunSpotBurst(benchmark::State& state, const WindowOf& window) {
 // median and the longest hold of the event loop during the burst.
 inline void RunEventLoopDelay(benchmark::State& state, const WindowOf& window) {
     ShowWithSpotArea(window, state.range(0) != 0);
-    std::vector<std::vector<Spot>> bursts = SpotBursts(state.max_iterations);
+    std::vector<std::vector<BurstSpot>> bursts = SpotBursts(state.max_iterations);
     std::vector<double> holds;
     size_t burst = 0;
     for (auto _ : state) {
-        for (Spot& s : bursts[burst++]) {
+        for (const BurstSpot& s : bursts[burst++]) {
             const auto t0 = std::chrono::steady_clock::now();
-            Form1().BandMapSpots(s.call, s.khz, s.record);
+            loggingWindow().BandMapSpots(s.spot);
             QCoreApplication::processEvents();
             holds.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         }

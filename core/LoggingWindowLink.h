@@ -1,9 +1,10 @@
 #pragma once
 // The way up to the logging window for the engines below it (radio, keyers, cluster, spectrum map):
 // the logging window sits above rig/, keying/ and spotting/, so they reach it only through this link.
-// The logging window installs its own while it exists; without one (no logging window yet, or tests
+// The logging window is the link itself and installs itself while it exists; without one (no logging window yet, or tests
 // of an engine alone) every operation does nothing and the band map counts as hidden.
 #include "core/Link.h"
+#include "core/Spot.h"
 
 #include <QString>
 
@@ -13,16 +14,13 @@ class LoggingWindowLink {
 public:
     virtual ~LoggingWindowLink() = default;
 
-    // The radio: Form1.BandFreqConversion (MHz) and Form1.ModeSelection ("CW", "PH", "DG", "AM", "FM").
+    // The radio: BandFreqConversion (MHz) and ModeSelection ("CW", "PH", "DG", "AM", "FM").
     virtual void BandFreqConversion(float frequencyMHz) { (void)frequencyMHz; }
     virtual void ModeSelection(const QString& mode) { (void)mode; }
 
-    // The cluster: Form1.BandMapSpots (call, frequency in kHz as text, the rest of the spot line),
-    // Form1.PacketResize, Form1.DisplayBandMapLabels, and Form1.lblDX (whether the logging window shows
-    // its band map rather than its spot list).
-    virtual void BandMapSpots(const QString& call, const QString& frequencyKHz, const QString& record) {
-        (void)call, (void)frequencyKHz, (void)record;
-    }
+    // The cluster: BandMapSpots (a spot, parsed where it arrived), PacketResize, DisplayBandMapLabels,
+    // and Form1.lblDX (whether the logging window shows its band map rather than its spot list).
+    virtual void BandMapSpots(const Spot& spot) { (void)spot; }
     virtual void PacketResize() {}
     virtual void DisplayBandMapLabels() {}
     virtual bool BandMapShown() const { return false; }

@@ -1,33 +1,26 @@
 #pragma once
-// Form1: the fixed address through which the radio and spotting windows reach whichever logging
-// window this run opened. Never shown; its hidden lblDX tells the spotting window whether the
-// logging window shows its band map.
+// Form1: never shown; its hidden lblDX tells the cluster engine whether the logging window shows its
+// band map (set only when the spot area switches between its views). The engines reach the logging
+// window itself through its link (LoggingWindowLink), which the window installs while it exists.
 #include "platform/vb/Controls.h"
 #include "platform/vb/Form.h"
 #include "platform/vb/Forms.h"
 
-#include <QVariant>
-
 namespace tylog {
+
+class LoggingWindow;
 
 class Form1Window : public vb::Form {
     Q_OBJECT
 public:
     Form1Window();
     vb::Label lblDX{*this, "lblDX"};
-
-    void SavePref();
-    void BandFreqConversion(float frequencyValue);
-    void ModeSelection(const QString& strMode);
-    void PacketResize();
-    void DisplayBandMapLabels();
-    void BandMapSpots(const QVariant& qDXSpotCall, const QVariant& qDXSpotFreq, const QVariant& qDXSpotRecord);
 };
 
 inline Form1Window& Form1() { return vb::Instance<Form1Window>(); }
 
-// Installs (or takes back) the link through which the engines reach the logging window
-// (LoggingWindowLink): Form1's operations, and the entry line of the logging window that is loaded.
-void InstallForm1Link(bool install);
+// A logging window installs itself as the engines' way up while it exists (the newest one living,
+// should a second be made); its going puts back the one before it, or the do-nothing link.
+void InstallLoggingWindowLink(LoggingWindow& window, bool install);
 
 } // namespace tylog

@@ -1,5 +1,6 @@
 // The DX list and band map of both logging windows: the handlers, over the spot area (SpotArea.cpp).
-// The spotting window reaches BandMapSpots, PacketResize and DisplayBandMapLabels through Form1.
+// The cluster engine reaches BandMapSpots, PacketResize and DisplayBandMapLabels through the window's
+// link (LoggingWindowLink).
 #include "logging/LoggingWindow.h"
 #include "logging/SpotArea.h"
 #include "spotting/SpottingLink.h"
@@ -19,9 +20,7 @@ void LoggingWindow::wireSpots() {
     }
 }
 
-void LoggingWindow::BandMapSpots(const QVariant& qDXSpotCall, const QVariant& qDXSpotFreq, const QVariant& qDXSpotRecord) {
-    TakeSpot(*this, qDXSpotCall, qDXSpotFreq, qDXSpotRecord);
-}
+void LoggingWindow::BandMapSpots(const Spot& spot) { TakeSpot(*this, spot); }
 
 void LoggingWindow::PacketResize() { ResizeSpotArea(*this); }
 void LoggingWindow::BandMapScale() { ScaleBandMap(*this); }

@@ -56,8 +56,11 @@ bool formSizeInBounds(int percent) { return percent >= 30 && percent <= 100; }
 } // namespace
 
 LoggingWindow::LoggingWindow(const QString& name, Twin twin) : vb::Form(name), twin_(twin) {
-    // The engines below (radio, keyers, cluster) reach this window through Form1 while it exists.
-    InstallForm1Link(true);
+    // The engines below (radio, keyers, cluster) reach this window through its link until it unloads.
+    InstallLoggingWindowLink(*this, true);
+    connect(this, &vb::Form::hiddenOrUnloaded, this, [this] {
+        if (!IsLoaded()) InstallLoggingWindowLink(*this, false);
+    });
     KeyPreview = true;
     for (int i : {0, 1, 2, 3, 4, 5, 7}) lblStation.Add(*this, "lblStation", i);
     for (int i = 0; i < 50; ++i) lblDXSpot.Add(*this, "lblDXSpot", i);
@@ -104,7 +107,26 @@ LoggingWindow::LoggingWindow(const QString& name, Twin twin) : vb::Form(name), t
     wireRecentList();
 }
 
-LoggingWindow::~LoggingWindow() { InstallForm1Link(false); }
+LoggingWindow::~LoggingWindow() { InstallLoggingWindowLink(*this, false); }
+
+// ---- The engines' way up ------------------------------------------------------------------------
+
+bool LoggingWindow::BandMapShown() const {
+    auto* f = vb::IfLoaded<Form1Window>();
+    return f && f->lblDX.Visible();
+}
+
+void LoggingWindow::LogEnteredContact() {
+    if (!txtCall.Text().isEmpty()) Mains();
+}
+
+void LoggingWindow::SetDialogCaption(const QString& caption) { lblDialog.setCaption(caption); }
+
+void LoggingWindow::PutCallInEntryLine(const QString& call, bool tabOut) {
+    txtCall.SetFocus();
+    txtCall.setText(call);
+    if (tabOut) SendTab();
+}
 
 std::vector<vb::ControlDesign> LoggingWindow::SharedDesignRows() {
     const vb::ControlLook hidden{.Visible = false}, modeTip{.ToolTipText = "Click to change modes."};

@@ -1,7 +1,9 @@
 #pragma once
 // What the two logging windows (the out-of-state and the in-state one) share: the controls that carry
 // the same name and role in both, the menu tree, the timers, and the handlers written once for both
-// (closing, Time On/Off, clocks, form size). Each window lays the controls out and adds its own.
+// (closing, Time On/Off, clocks, form size). Each window lays the controls out and adds its own. The
+// window is also the engines' way up to it (LoggingWindowLink), installed while it exists.
+#include "core/LoggingWindowLink.h"
 #include "platform/vb/Controls.h"
 #include "platform/vb/Design.h"
 #include "platform/vb/Form.h"
@@ -17,7 +19,7 @@ struct ContactRecord;
 struct ContactLogData;
 struct CountyLists;
 
-class LoggingWindow : public vb::Form {
+class LoggingWindow : public vb::Form, public LoggingWindowLink {
     Q_OBJECT
 public:
     enum class Twin { OutOfState, InState };
@@ -221,7 +223,7 @@ public:
     virtual void ReloadAndRescore() = 0;
 
     // Band and mode (LoggingBandMode.cpp; the radio reaches BandFreqConversion and ModeSelection
-    // through Form1). What a change refreshes is each window's own.
+    // through the link). What a change refreshes is each window's own.
     void SelectBand(const QString& band); // what each band menu item does
     virtual void BandChangeRefresh() = 0;
     void mnu160_Click();
@@ -229,15 +231,23 @@ public:
     virtual void mnuDigital_Click();
     void Label24_Click();
     void Label30_Click();
-    void BandFreqConversion(float frequencyValue);
-    void ModeSelection(const QString& strMode);
+    void BandFreqConversion(float frequencyValue) override;
+    void ModeSelection(const QString& strMode) override;
 
-    // Spot list and band map (LoggingSpots.cpp, over the shared SpotArea; the spotting window reaches
-    // BandMapSpots, PacketResize and DisplayBandMapLabels through Form1).
-    void BandMapSpots(const QVariant& qDXSpotCall, const QVariant& qDXSpotFreq, const QVariant& qDXSpotRecord);
-    void PacketResize();
+    // Spot list and band map (LoggingSpots.cpp, over the shared SpotArea; the cluster engine reaches
+    // BandMapSpots, PacketResize and DisplayBandMapLabels through the link).
+    void BandMapSpots(const Spot& spot) override;
+    void PacketResize() override;
     void BandMapScale();
-    void DisplayBandMapLabels();
+    void DisplayBandMapLabels() override;
+    // Form1.lblDX: set only by a switch of the spot area's views (ResizeSpotArea).
+    bool BandMapShown() const override;
+
+    // The entry line as the engines reach it through the link (LoggingWindow.cpp): Mains with a call
+    // typed (the "!" of a CW message), the message line, a call put in (and on, as Tab).
+    void LogEnteredContact() override;
+    void SetDialogCaption(const QString& caption) override;
+    void PutCallInEntryLine(const QString& call, bool tabOut) override;
     void txtDX_Click();
     void txtDX_DblClick();
     void lblDX_Click();

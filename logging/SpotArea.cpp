@@ -113,20 +113,12 @@ void closeSpotArea(LoggingWindow& w) {
 
 // ---- Spot intake --------------------------------------------------------------------------------
 
-void TakeSpot(LoggingWindow& w, const QVariant& call, const QVariant& khz, const QVariant& record) {
+void TakeSpot(LoggingWindow& w, const Spot& spot) {
     try {
-        double mhz = 0;
-        if (!ParseSpotFrequency(khz.toString(), &mhz)) return;
-        const QString cleanCall = CleanSpotCall(call.toString());
-        if (cleanCall.isEmpty()) return;
-        QString line = record.toString();
-        const qsizetype cr = line.indexOf('\r');
-        if (cr >= 0) line.truncate(cr);
-
-        StoreSpot(DXSpotTable, cleanCall, static_cast<float>(mhz), platform().clock->Now());
+        StoreSpot(DXSpotTable, spot.call, static_cast<float>(spot.mhz), platform().clock->Now());
         if (w.lblDX.Visible()) w.DisplayBandMapLabels();
         if (spottingLink().SpectrumMapVisible()) spottingLink().SpectrumMapRedraw();
-        addSpotRow(w.txtDX, SpotListRow(cleanCall, mhz, line));
+        addSpotRow(w.txtDX, SpotListRow(spot.call, spot.mhz, spot.record));
     } catch (const VbError& e) {
         // What was stored stays stored; the spotting window goes on with the next spot.
         qCDebug(lcLogging) << Q_FUNC_INFO << e.Description;

@@ -1,18 +1,17 @@
 #pragma once
 // The spot area of the logging windows: the DX list and the band map at the bottom of the window,
-// fed by the spotting window through Form1. Written once for both twins; the windows' handlers
-// (LoggingSpots.cpp: BandMapSpots, PacketResize, BandMapScale, DisplayBandMapLabels, txtDX_Click,
-// lblDXSpot_MouseDown, lblDXSpot_MouseMove) call these with the window itself.
-#include <QVariant>
+// fed by the cluster engine through the logging window's link. Written once for both twins; the
+// windows' handlers (LoggingSpots.cpp: BandMapSpots, PacketResize, BandMapScale, DisplayBandMapLabels,
+// txtDX_Click, lblDXSpot_MouseDown, lblDXSpot_MouseMove) call these with the window itself.
+#include "core/Spot.h"
 
 namespace tylog {
 
 class LoggingWindow;
 
-// Stores a spot (call, frequency in kHz as text, the cluster line less its first three characters)
-// in DXSpotTable, redraws the band map and the spectrum map where they show, and lists it at the top
-// of the DX list (200 rows at most). A spot whose frequency or call does not pass is dropped.
-void TakeSpot(LoggingWindow& w, const QVariant& call, const QVariant& khz, const QVariant& record);
+// Stores a spot in DXSpotTable, redraws the band map and the spectrum map where they show, and lists
+// it at the top of the DX list (200 rows at most).
+void TakeSpot(LoggingWindow& w, const Spot& spot);
 
 // Switches the view, opens or closes the spot area as the spotting window's choices say.
 void ResizeSpotArea(LoggingWindow& w);

@@ -315,13 +315,11 @@ void ClusterEngine::handleLine(const QString& line) {
 
 void ClusterEngine::forwardSpot(const SpotFields& fields) {
     labelUpdateTimeCounter_ = 0;
-    // One rule for what a spot must hold, here and in the logging window: a spot that fails it is lost.
-    double mhz = 0;
-    if (!ParseSpotFrequency(fields.frequency, &mhz)) return;
-    const QString call = CleanSpotCall(fields.call);
-    if (call.isEmpty()) return;
+    // A spot that fails the rule of what a spot must hold is lost.
+    const std::optional<Spot> spot = ParseSpot(fields.call, fields.frequency, fields.record);
+    if (!spot) return;
     try {
-        loggingWindow().BandMapSpots(call, fields.frequency, fields.record);
+        loggingWindow().BandMapSpots(*spot);
     } catch (const VbError& e) {
         qCDebug(lcSpotting) << Q_FUNC_INFO << e.Description;
     }

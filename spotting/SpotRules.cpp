@@ -39,6 +39,16 @@ QString CleanSpotCall(const QString& call) {
     return out;
 }
 
+std::optional<Spot> ParseSpot(const QString& call, const QString& khz, const QString& record) {
+    Spot spot;
+    if (!ParseSpotFrequency(khz, &spot.mhz)) return std::nullopt;
+    spot.call = CleanSpotCall(call);
+    if (spot.call.isEmpty()) return std::nullopt;
+    const qsizetype cr = record.indexOf('\r');
+    spot.record = cr >= 0 ? record.left(cr) : record;
+    return spot;
+}
+
 QStringList SpotListRow(const QString& call, double mhz, const QString& record) {
     const QString spotter = trimBlanks(record.mid(0, 11));
     const QString comment = trimBlanks(record.mid(34, 25));

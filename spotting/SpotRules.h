@@ -1,9 +1,12 @@
 #pragma once
 // Rules of the spot list and the band map: what a spot from the network must look like, the list
 // row it gives, and the band map's scale, captions and age colours.
+#include "core/Spot.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tylog {
 
@@ -13,6 +16,11 @@ bool ParseSpotFrequency(const QString& khz, double* mhz);
 // The call as it is stored, listed and copied into the entry line: control characters, blanks and
 // double quotes removed. An empty result means the spot is dropped.
 QString CleanSpotCall(const QString& call);
+
+// A spot from the cluster's columns (the frequency in kHz as text, the call, the line from its fourth
+// character): the one rule for what a spot must hold, applied once where it arrives. Nothing when the
+// frequency or the call does not pass; the record is cut at its first CR.
+std::optional<Spot> ParseSpot(const QString& call, const QString& khz, const QString& record);
 
 // The eight columns of a spot-list row: call, MHz, country, status (empty), spotter and comment,
 // prefix, time, origin. The record is the cluster line less its first three characters, cut at its

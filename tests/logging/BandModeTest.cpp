@@ -1,5 +1,6 @@
 // Band and mode of the out-of-state window: the band table, the menus, the two labels and what the
-// radio reports through Form1.
+// radio reports through its link.
+#include "core/LoggingWindowLink.h"
 #include "logging/Dispatcher.h"
 #include "core/StationSettingsFile.h"
 #include "rig/BandRules.h"
@@ -88,7 +89,7 @@ TEST_F(BandModeTest, RadioFrequencySwitchesTheBandOnlyWhenItChanges) {
     for (const Case& c : cases) {
         watch();
         float f = c.mhz;
-        Form1().BandFreqConversion(f);
+        loggingWindow().BandFreqConversion(f);
         EXPECT_EQ(Station.CurrentBand, c.band) << c.mhz;
         EXPECT_EQ(w.Label24.Caption(), c.band) << c.mhz;
         EXPECT_EQ(bandChecks(w), QStringList{c.band}) << c.mhz;
@@ -108,9 +109,9 @@ TEST_F(BandModeTest, RadioFrequencySwitchesTheBandOnlyWhenItChanges) {
 
     // A radio that has reported no frequency yet hands on 0: nothing to log, and no band.
     float again = 144.3f, none = 0;
-    Form1().BandFreqConversion(again);
+    loggingWindow().BandFreqConversion(again);
     EXPECT_EQ(tylog::Run.RigFrequencyText, "144.300");
-    Form1().BandFreqConversion(none);
+    loggingWindow().BandFreqConversion(none);
     EXPECT_EQ(tylog::Run.RigFrequencyText, "");
     EXPECT_EQ(Station.CurrentBand, "2");
 }
@@ -123,7 +124,7 @@ TEST_F(BandModeTest, RadioModeSwitchesOnlyToPhoneOrCW) {
     for (const Case& c : cases) {
         watch();
         QString m = c.reported;
-        Form1().ModeSelection(m);
+        loggingWindow().ModeSelection(m);
         EXPECT_EQ(Station.CurrentMode, c.mode) << c.reported;
         EXPECT_EQ(w.Label30.Caption(), c.mode) << c.reported;
         EXPECT_EQ(modeChecks(w), QStringList{c.mode == QString("CW") ? "&CW" : "&PH"}) << c.reported;
@@ -133,10 +134,10 @@ TEST_F(BandModeTest, RadioModeSwitchesOnlyToPhoneOrCW) {
     // Digital from the menu lasts until the radio next reports CW or PH.
     pick(w.mnuDigital);
     QString same = "DG";
-    Form1().ModeSelection(same);
+    loggingWindow().ModeSelection(same);
     EXPECT_EQ(Station.CurrentMode, "DG");
     QString cw = "CW";
-    Form1().ModeSelection(cw);
+    loggingWindow().ModeSelection(cw);
     EXPECT_EQ(Station.CurrentMode, "CW");
     EXPECT_EQ(modeChecks(w), QStringList{"&CW"});
 }

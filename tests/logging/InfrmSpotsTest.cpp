@@ -1,6 +1,7 @@
-// Spots fed to the in-state window as the spotting window feeds them (through Form1, the run in
+// Spots fed to the in-state window as the cluster engine feeds them (through its link, the run in
 // state): the DX list, the spot area squeezing this window's own controls, the band map, and the
 // mouse on the list and the spot labels.
+#include "logging/Dispatcher.h"
 #include "logging/Outfrm.h"
 #include "spotting/DXSpotTable.h"
 #include "spotting/SpotRules.h"
@@ -30,7 +31,7 @@ protected:
     void done(const QString& transport, bool list) {
         spotting.transport = transport;
         spotting.optList = list;
-        Form1().PacketResize();
+        loggingWindow().PacketResize();
         Pump();
     }
 
@@ -227,7 +228,7 @@ TEST_F(InfrmSpotsTest, PacketResizeMakesRoomBelowTheGridAndTheLists) {
     // The list and "None" together while the band map shows: switch to the list, then close.
     spotting.optList = true;
     spotting.transport = "NONE";
-    Form1().PacketResize();
+    loggingWindow().PacketResize();
     EXPECT_FALSE(Form1().lblDX.Visible());
     EXPECT_FALSE(w.txtDX.Visible());
     EXPECT_FALSE(w.lblDX.Visible());
@@ -262,7 +263,7 @@ TEST_F(InfrmSpotsTest, TheBandMapDrawsTheCurrentBandsSpotsByAge) {
     at(3001);
     feed("Q6CC", "14028");
     at(3600);
-    Form1().DisplayBandMapLabels();
+    loggingWindow().DisplayBandMapLabels();
     EXPECT_EQ(shownSpotLabels(w), (std::vector<int>{47, 48, 49}));
     EXPECT_EQ(w.lblDXSpot[47].ForeColor(), SpotOldColor);
     EXPECT_EQ(w.lblDXSpot[48].ForeColor(), SpotMidColor);

@@ -1,6 +1,7 @@
-// Spots fed to the out-of-state window as the spotting window feeds them (through Form1): the spot
+// Spots fed to the out-of-state window as the cluster engine feeds them (through its link): the spot
 // table, the spot list, the spot area and the band map, driven with the mouse where the operator
 // would use it.
+#include "core/LoggingWindowLink.h"
 #include "logging/Dispatcher.h"
 #include "core/ReferenceTables.h"
 #include "spotting/SpotRules.h"
@@ -34,7 +35,7 @@ protected:
         OutfrmWindow& w = open();
         spotting.transport = "Telnet";
         spotting.optList = list;
-        Form1().PacketResize();
+        loggingWindow().PacketResize();
         Pump();
         return w;
     }
@@ -147,7 +148,7 @@ TEST_F(OutfrmSpotsTest, PacketResizeOpensSwitchesAndClosesTheSpotArea) {
     const double line3 = w.Line3.Y1(), left = w.txtCall.Left(), width = w.txtCall.Width();
 
     // Spotting off while the area is closed: nothing moves.
-    Form1().PacketResize();
+    loggingWindow().PacketResize();
     EXPECT_EQ(w.txtCall.Top(), before[0].first);
 
     // The area will start below the lowest label, box, button or list (hidden ones too) once squeezed.
@@ -160,7 +161,7 @@ TEST_F(OutfrmSpotsTest, PacketResizeOpensSwitchesAndClosesTheSpotArea) {
 
     // Open on the list: the other controls make room, squeezed to 0.9 from the top.
     spotting.transport = "Telnet";
-    Form1().PacketResize();
+    loggingWindow().PacketResize();
     for (size_t i = 0; i < std::size(boxes); ++i) {
         EXPECT_DOUBLE_EQ(boxes[i]->Top(), before[i].first * 0.9) << i;
         EXPECT_DOUBLE_EQ(boxes[i]->Height(), before[i].second * 0.9) << i;
@@ -196,7 +197,7 @@ TEST_F(OutfrmSpotsTest, PacketResizeOpensSwitchesAndClosesTheSpotArea) {
     feed("Q1ABC", "14025");
     feed("Q2XYZ", "7010");
     spotting.optList = false;
-    Form1().PacketResize();
+    loggingWindow().PacketResize();
     EXPECT_FALSE(w.txtDX.Visible());
     EXPECT_TRUE(w.lblDX.Visible());
     EXPECT_TRUE(w.LineDX.Visible());
@@ -207,7 +208,7 @@ TEST_F(OutfrmSpotsTest, PacketResizeOpensSwitchesAndClosesTheSpotArea) {
 
     // And back to the list.
     spotting.optList = true;
-    Form1().PacketResize();
+    loggingWindow().PacketResize();
     EXPECT_TRUE(w.txtDX.Visible());
     EXPECT_FALSE(w.lblDX.Visible());
     EXPECT_FALSE(Form1().lblDX.Visible());
@@ -215,7 +216,7 @@ TEST_F(OutfrmSpotsTest, PacketResizeOpensSwitchesAndClosesTheSpotArea) {
 
     // Close: stretched back by 1.1111111, which leaves 0.99999999 of each value; the area is parked.
     spotting.transport = "none";
-    Form1().PacketResize();
+    loggingWindow().PacketResize();
     for (size_t i = 0; i + 1 < std::size(boxes); ++i) {
         EXPECT_DOUBLE_EQ(boxes[i]->Top(), before[i].first * 0.9 * 1.1111111) << i;
         EXPECT_NEAR(boxes[i]->Top(), before[i].first * 0.99999999, 1e-6) << i;
@@ -311,7 +312,7 @@ TEST_F(OutfrmSpotsTest, LabelsAreColouredByAgeAndAnHourOldSpotEndsTheRedraw) {
         ++n;
     }
     at(3601); // ages 3601, 3600, 3599, 1800, 1799, 600, 599, 0
-    Form1().DisplayBandMapLabels();
+    loggingWindow().DisplayBandMapLabels();
     for (int k = 0; k < n; ++k) {
         const vb::Label& l = w.lblDXSpot[49 - (n - 1) + k];
         EXPECT_EQ(l.Visible(), spots[k].color >= 0) << k;
@@ -387,7 +388,7 @@ TEST_F(OutfrmSpotsTest, TheSpectrumMapAndTheSpottingWindowAreAskedFor) {
     EXPECT_EQ(spotting.spectrumMapShows, 1);
 
     spotting.optList = false;
-    Form1().PacketResize();
+    loggingWindow().PacketResize();
     QTest::mouseClick(w.lblDX.widget(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(spotting.spottingWindowShows, 1);
     QTest::mouseDClick(w.lblDX.widget(), Qt::LeftButton, {}, QPoint(2, 2));

@@ -1,11 +1,11 @@
 #pragma once
-// Spots handed to the logging window as the spotting window hands them on (through Form1), cut from
-// cluster lines the way it cuts them.
+// Spots handed to the logging window as the cluster engine hands them on (parsed, through the
+// window's link), cut from cluster lines the way it cuts them.
+#include "core/LoggingWindowLink.h"
 #include "core/ReferenceTables.h"
-#include "logging/Dispatcher.h"
+#include "spotting/SpotRules.h"
 
 #include <QString>
-#include <QVariant>
 
 namespace tylog::testing {
 
@@ -37,9 +37,9 @@ inline ClusterSpot clusterSpot(const QString& khz, const QString& call, const QS
     return {QString(line.mid(26, 13)).remove(' '), TrimBlanks(line.mid(15, 9)), TrimBlanks(line.mid(3))};
 }
 
+// A spot whose frequency or call does not pass is dropped where it arrives, as the engine drops it.
 inline void feed(const QString& call, const QString& khz, const QString& record = QString()) {
-    QVariant c(call), f(khz), r(record);
-    Form1().BandMapSpots(c, f, r);
+    if (const std::optional<Spot> spot = ParseSpot(call, khz, record)) loggingWindow().BandMapSpots(*spot);
 }
 
 inline void feed(const ClusterSpot& s) { feed(s.call, s.khz, s.record); }

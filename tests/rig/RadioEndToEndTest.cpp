@@ -4,6 +4,7 @@
 // here wrote (rigctlcom over its dummy radio) polled through a pair of pseudo-terminals.
 #include "app/Engines.h"
 #include "core/StationSettingsFile.h"
+#include "core/LoggingWindowLink.h"
 #include "logging/Dispatcher.h"
 #include "platform/TextFile.h"
 #include "rig/RigControlfrm.h"
@@ -95,7 +96,7 @@ TEST_F(RadioEndToEnd, ASpotClickTunesTheRadio) {
     spotting.optList = false; // the band map
     OutfrmWindow& w = open();
     ASSERT_TRUE(RigControlfrm().Engine().Polling());
-    Form1().PacketResize();
+    loggingWindow().PacketResize();
     cycle(); // 20 m CW, where the radio is
     feed("Q1ABC", "14040");
     peer.Serve(20);

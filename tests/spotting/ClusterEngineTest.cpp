@@ -26,10 +26,12 @@ const QByteArray kSpot1 = "DX de W3LPL:     14025.0  DL1ABC       CW up 2       
 const QByteArray kSpot2 = "DX de K1TTT:      7002.1  JA1XYZ       599 TNX                        1403Z FN32";
 const QByteArray kSpot3 = "DX de VE3EJ:     21012.5  ZS6AAA       big signal                     1404Z FN03";
 
+// The spot as the engine hands it up: the call, MHz and the line from its fourth character.
 QString Handed(const QByteArray& spotLine) {
     const QString line = QString::fromLatin1(spotLine);
-    return QStringLiteral("BandMapSpots %1 %2 %3\r\n").arg(line.mid(26, 13).trimmed(), line.mid(15, 9).trimmed(),
-                                                          line.mid(3).trimmed());
+    const double mhz = line.mid(15, 9).trimmed().toDouble() / 1000;
+    return QStringLiteral("BandMapSpots %1 %2 %3").arg(line.mid(26, 13).trimmed(), QString::number(mhz, 'g', 15),
+                                                      line.mid(3).trimmed());
 }
 
 void Tick(int ticks = 1) { Fakes().clock.Advance(ClusterEngine::ReceiveIntervalMs * ticks); }
@@ -527,7 +529,7 @@ TEST_F(PacketEngineTest, RegistersMonitorsAndHandsOnEverySpotWaiting) {
     EXPECT_EQ(window.Of("BandMapSpots").size(), 3);
     // "DX" at the second character: its columns count from there.
     Receive([&] { agw.Monitor("N0XYZ", "DX", "xdx de N0XYZ:     28400.0  PY2AAA\r"); });
-    EXPECT_EQ(window.Of("BandMapSpots").last(), "BandMapSpots PY2AAA 28400.0 de N0XYZ:     28400.0  PY2AAA\r\n");
+    EXPECT_EQ(window.Of("BandMapSpots").last(), "BandMapSpots PY2AAA 28.4 de N0XYZ:     28400.0  PY2AAA");
 }
 
 TEST_F(PacketEngineTest, ConnectsSendsAndDisconnectsOnTypedCommands) {

@@ -1,6 +1,7 @@
 // The spectrum map window: its design, the load that stretches it over the work area, the ways the
 // logging window opens it, the spots drawn on it as they arrive, and the clicks on them, driven with
 // the mouse and keys where the operator would use them.
+#include "core/LoggingWindowLink.h"
 #include "logging/Dispatcher.h"
 #include "spotting/DXSpotTable.h"
 #include "spotting/SpectrumMap.h"
@@ -187,7 +188,7 @@ TEST_F(SpectrumMapTest, CtrlBTheMenuAndDoubleClicksShowItModallyWithTheSpotsStor
     for (const auto& o : openings) {
         SCOPED_TRACE(o.how);
         spotting.optList = o.list;
-        Form1().PacketResize();
+        loggingWindow().PacketResize();
         Pump();
         inMap(o.open, [](SpectrumMapWindow& m) {
             EXPECT_EQ(m.Caption(), " HF Spectrum Map");

@@ -51,6 +51,7 @@ public:
 };
 
 // What the engines hand up to the logging window, in order, as text ("BandFreqConversion 14.025",
+// "BandMapSpots DL1ABC 14.025 de W3LPL: ...",
 // "Mains", "Dialog Sending", "Call W1AW tab"); BandMapShown answers bandMapShown.
 class RecordingLoggingWindow : public LoggingWindowLink {
 public:
@@ -60,8 +61,8 @@ public:
         calls.push_back(QStringLiteral("BandFreqConversion %1").arg(frequencyMHz));
     }
     void ModeSelection(const QString& mode) override { calls.push_back("ModeSelection " + mode); }
-    void BandMapSpots(const QString& call, const QString& frequencyKHz, const QString& record) override {
-        calls.push_back(QStringLiteral("BandMapSpots %1 %2 %3").arg(call, frequencyKHz, record));
+    void BandMapSpots(const Spot& spot) override {
+        calls.push_back(QStringLiteral("BandMapSpots %1 %2 %3").arg(spot.call, QString::number(spot.mhz, 'g', 15), spot.record));
     }
     void PacketResize() override { calls.push_back("PacketResize"); }
     void DisplayBandMapLabels() override { calls.push_back("DisplayBandMapLabels"); }
