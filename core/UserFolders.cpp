@@ -107,10 +107,12 @@ void GetUserFolder(QString& base, const QString& subFolder1, const QString& subF
         return;
     }
     // No documents folder at all: the folders are made under the profile and under the application
-    // data folder, and the latter is used.
+    // data folder, and the latter is used. The desktop's data folder itself may not exist yet on a fresh
+    // account (nothing has written to it): it is made as any program writing there makes it.
     const QString inProfile = child(profile, subFolder1);
     ensureMissing(inProfile);
     ensureMissing(child(inProfile, subFolder2));
+    if (!appData.isEmpty() && !FolderExists(appData)) QDir().mkpath(appData);
     settle(appData);
 }
 

@@ -60,9 +60,13 @@ TEST_F(UserFoldersTest, GetUserFolderSettlesOnTheFirstUsableDocumentsFolder) {
          "home/Documents", {}},
         {"no documents folder: made under the profile and APPDATA, APPDATA used",
          [](const ScratchFolder&) {}, "appdata", {"home/Q7BZW Software/Tessaly"}, 0, {"home/My Documents"}},
+        {"a data folder not made yet (a fresh account) is made with its parents",
+         [](const ScratchFolder& d) { qputenv("APPDATA", d.file("fresh/.local/share").toLocal8Bit()); },
+         "fresh/.local/share", {"home/Q7BZW Software/Tessaly"}},
         {"unusable APPDATA reports each folder it cannot make",
          [](const ScratchFolder& d) {
              d.write("home/My Documents", "not a folder");
+             d.write("gone", "a file, not a folder");
              qputenv("APPDATA", d.file("gone/appdata").toLocal8Bit());
          },
          "gone/appdata", {}, 2},
@@ -90,7 +94,7 @@ TEST_F(UserFoldersTest, GetUserFolderSettlesOnTheFirstUsableDocumentsFolder) {
         ASSERT_EQ(dialogs.shown.size(), c.messages);
         for (const auto& shown : dialogs.shown) {
             EXPECT_EQ(shown.title, "Unable to create directory.");
-            EXPECT_TRUE(shown.prompt.startsWith("Path not found  " + docs)) << shown.prompt.toStdString();
+            EXPECT_TRUE(shown.prompt.startsWith("Path/File access error  " + docs)) << shown.prompt.toStdString();
         }
 
         // The start-up's second call, for the shared folder, lands beside the first.
