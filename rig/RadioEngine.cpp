@@ -41,35 +41,35 @@ QString PegasusFolder() {
 
 RadioEngine::RadioEngine() {
     makePort();
-    tmrGetData.setInterval(1000);
-    tmrGetData.Tick = [this] { Tick(); };
-    tmrCommand.setSingleShot(true);
-    tmrCommand.Tick = [this] { runSteps(); };
+    poll_.setInterval(1000);
+    poll_.Tick = [this] { Tick(); };
+    command_.setSingleShot(true);
+    command_.Tick = [this] { runSteps(); };
     unkey_ = RegisterUnkey([this] { releasePower(); });
 }
 
 RadioEngine::~RadioEngine() {
     dropCommand();
-    tmrGetData.Stop();
-    comComm1->Close();
+    poll_.Stop();
+    port_->Close();
 }
 
 void RadioEngine::makePort() {
-    comComm1 = std::make_unique<SerialLine>();
+    port_ = std::make_unique<SerialLine>();
     // RTS or DTR only power the interface: a port without modem lines still serves.
-    comComm1->setLineUse(SerialLine::LineUse::Power);
-    comComm1->setUser(QStringLiteral("the radio"));
-    comComm1->Error = [this](const VbError& e) {
+    port_->setLineUse(SerialLine::LineUse::Power);
+    port_->setUser(QStringLiteral("the radio"));
+    port_->Error = [this](const VbError& e) {
         if (!steps_.empty()) commandPortLost(e.Description);
-        else if (tmrGetData.Enabled()) portLost(e.Description);
+        else if (poll_.Enabled()) portLost(e.Description);
     };
 }
 
 void RadioEngine::releasePower() {
-    if (!comComm1->PortOpen()) return;
+    if (!port_->PortOpen()) return;
     try {
-        comComm1->setRTSEnable(false);
-        comComm1->setDTREnable(false);
+        port_->setRTSEnable(false);
+        port_->setDTREnable(false);
     } catch (const VbError& e) {
         qCDebug(lcRig) << Q_FUNC_INFO << e.Description; // the port is going away with the run
     }
@@ -97,11 +97,11 @@ void RadioEngine::Test() {
 
         const bool statusFile = type.reach == RadioReach::StatusFile;
         if (!statusFile) openRigPort();
-        if (comComm1->PortOpen() || statusFile) {
+        if (port_->PortOpen() || statusFile) {
             Tick();
             if (!lost_) startPollTimer();
         } else {
-            tmrGetData.setEnabled(false);
+            poll_.setEnabled(false);
             emit PollingFailed();
         }
     } catch (const VbError& e) {
@@ -113,16 +113,16 @@ void RadioEngine::openRigPort() {
     const RadioType& type = *type_;
     const RigSettingsData& s = RigSettings;
     try {
-        if (comComm1->PortOpen()) comComm1->Close();
-        comComm1->setCommPort(s.RigPort);
+        if (port_->PortOpen()) port_->Close();
+        port_->setCommPort(s.RigPort);
         // RTS flow control or none, whatever was opened before.
-        comComm1->setHandshaking(type.rtsHandshaking ? SerialLine::RTSHandshaking : SerialLine::NoHandshaking);
-        comComm1->setSettings(s.RigCommSettings);
-        comComm1->setDTREnable(false);
-        comComm1->setRTSEnable(false);
-        comComm1->Open();
-        SwitchPowerOn(*comComm1, s.RigPowerLine);
-        if (!type.openingBytes.empty()) comComm1->Output(bytesOf(type.openingBytes));
+        port_->setHandshaking(type.rtsHandshaking ? SerialLine::RTSHandshaking : SerialLine::NoHandshaking);
+        port_->setSettings(s.RigCommSettings);
+        port_->setDTREnable(false);
+        port_->setRTSEnable(false);
+        port_->Open();
+        SwitchPowerOn(*port_, s.RigPowerLine);
+        if (!type.openingBytes.empty()) port_->Output(bytesOf(type.openingBytes));
     } catch (const VbError& e) {
         qCWarning(lcRig).noquote() << "The radio's port did not open:" << e.Description;
         emit PortOpenFailed(e.Description);
@@ -131,37 +131,37 @@ void RadioEngine::openRigPort() {
 
 void RadioEngine::startPollTimer() {
     const QString rate = RigSettings.RigPollRate;
-    if (rate == "F") tmrGetData.setInterval(50);
-    else if (rate == "M") tmrGetData.setInterval(250);
-    else if (rate == "S") tmrGetData.setInterval(1000);
-    else if (rate == "R") tmrGetData.setInterval(5000);
-    tmrGetData.setEnabled(true);
+    if (rate == "F") poll_.setInterval(50);
+    else if (rate == "M") poll_.setInterval(250);
+    else if (rate == "S") poll_.setInterval(1000);
+    else if (rate == "R") poll_.setInterval(5000);
+    poll_.setEnabled(true);
 }
 
 void RadioEngine::EndTest() {
     dropCommand();
     forgetReply();
     emit PollingEnded();
-    tmrGetData.setEnabled(false);
-    if (comComm1->PortOpen()) comComm1->Close();
+    poll_.setEnabled(false);
+    if (port_->PortOpen()) port_->Close();
 }
 
 void RadioEngine::Unload() {
     dropCommand();
-    const bool closing = !type_->closingBytes.empty() && tmrGetData.Enabled();
-    tmrGetData.setEnabled(false);
+    const bool closing = !type_->closingBytes.empty() && poll_.Enabled();
+    poll_.setEnabled(false);
     if (closing) {
         try {
-            comComm1->Output(bytesOf(type_->closingBytes));
+            port_->Output(bytesOf(type_->closingBytes));
             // Closing at once would throw the bytes away: the port closes once they have gone out.
-            CloseWhenSent(std::move(comComm1), kClosingBytesMs);
+            CloseWhenSent(std::move(port_), kClosingBytesMs);
             makePort();
             return;
         } catch (const VbError& e) {
             qCDebug(lcRig) << Q_FUNC_INFO << e.Description; // a port gone already has nobody to tell
         }
     }
-    comComm1->Close();
+    port_->Close();
 }
 
 void RadioEngine::Tick() {
@@ -177,7 +177,7 @@ void RadioEngine::Tick() {
     } catch (const VbError& e) {
         // The tick ends where it failed and the next one repeats its phase; a port that closed under
         // it has gone away.
-        if (type_->reach != RadioReach::StatusFile && !comComm1->PortOpen()) portLost(e.Description);
+        if (type_->reach != RadioReach::StatusFile && !port_->PortOpen()) portLost(e.Description);
         else qCDebug(lcRig) << Q_FUNC_INFO << e.Description;
     }
 }
@@ -187,7 +187,7 @@ void RadioEngine::sendTick() {
     if (type.reach == RadioReach::StatusFile) return;
     queryOut_ = false;
     // The radio has not taken the last query yet, or is still answering it: the query waits.
-    if (comComm1->OutBufferCount() != 0 || holdForReply()) {
+    if (port_->OutBufferCount() != 0 || holdForReply()) {
         queryOut_ = true;
         return;
     }
@@ -228,7 +228,7 @@ void RadioEngine::sendTick() {
     }
     }
     if (!out.isEmpty()) {
-        comComm1->Output(out);
+        port_->Output(out);
         lastQuery_ = out;
         queryOut_ = true;
     }
@@ -242,7 +242,7 @@ bool RadioEngine::holdForReply() {
     if (partGrew_) return true;
     qCDebug(lcRig) << "an incomplete reply dropped:" << partReply_.toHex(' ');
     forgetReply();
-    comComm1->Input();
+    port_->Input();
     return false;
 }
 
@@ -254,7 +254,7 @@ void RadioEngine::forgetReply() {
 void RadioEngine::readFixedReply() {
     const FixedReply fixed = type_->fixedReply(RigQueryToggle == 0); // 0: the mode query went out
     RigReplyBuffer.clear();
-    const QByteArray in = comComm1->Input();
+    const QByteArray in = port_->Input();
     heard(!in.isEmpty());
     partReply_ += in;
     partGrew_ = !in.isEmpty();
@@ -274,18 +274,18 @@ void RadioEngine::heard(bool answered) {
         if (silenceSaid_) {
             silenceSaid_ = false;
             qCInfo(lcRig).noquote() << "The radio answers again";
-            emit Said(QStringLiteral("The radio on %1 answers again: band and mode follow it.").arg(comComm1->PortName()));
+            emit Said(QStringLiteral("The radio on %1 answers again: band and mode follow it.").arg(port_->PortName()));
         }
         return;
     }
     if (!queryOut_ || silenceSaid_) return;
-    const int cycleMs = 2 * std::max(1, tmrGetData.Interval());
+    const int cycleMs = 2 * std::max(1, poll_.Interval());
     if (++silentReads_ < std::max(kSilentPolls, (kSilenceMs + cycleMs - 1) / cycleMs)) return;
     silenceSaid_ = true;
-    qCWarning(lcRig).noquote() << "The radio does not answer on" << comComm1->PortName();
+    qCWarning(lcRig).noquote() << "The radio does not answer on" << port_->PortName();
     emit NoResponse();
     emit Said(QStringLiteral("The radio on %1 does not answer: band and mode follow it again once it does.")
-                  .arg(comComm1->PortName()));
+                  .arg(port_->PortName()));
 }
 
 void RadioEngine::readTick() {
@@ -294,7 +294,7 @@ void RadioEngine::readTick() {
         readFixedReply();
         if (RigReplyBuffer.isEmpty()) return; // nothing whole yet: nothing shown, nothing handed on
     } else if (type.reach != RadioReach::StatusFile) {
-        RigReplyBuffer = comComm1->Input();
+        RigReplyBuffer = port_->Input();
         // A CI-V bus gives the query back whether or not the radio is there: that is no answer.
         heard(!RigReplyBuffer.isEmpty() && RigReplyBuffer != lastQuery_);
         if (RigReplyBuffer.isEmpty()) return; // no answer: nothing shown, nothing handed on
@@ -343,8 +343,8 @@ void RadioEngine::readStatusFile() {
 }
 
 void RadioEngine::portLost(const QString& why) {
-    tmrGetData.setEnabled(false);
-    if (comComm1->PortOpen()) comComm1->Close();
+    poll_.setEnabled(false);
+    if (port_->PortOpen()) port_->Close();
     if (lost_) return; // said once
     lost_ = true;
     qCWarning(lcRig).noquote() << "The radio's port went away:" << why << "- polling stopped";

@@ -83,11 +83,11 @@ public:
     // The row of the type the last Test looked up ("None"'s before any).
     const RadioType& Type() const { return *type_; }
 
-    bool Polling() const { return tmrGetData.Enabled(); }
+    bool Polling() const { return poll_.Enabled(); }
     // Polled, or only paused for a frequency change on its way: the radio follows and can be tuned.
     bool Polled() const { return Polling() || tuning_; }
-    SerialLine& Port() { return *comComm1; }
-    EngineTimer& PollTimer() { return tmrGetData; }
+    SerialLine& Port() { return *port_; }
+    EngineTimer& PollTimer() { return poll_; }
 
     // The poll's state. The decoded values live as long as the engine: a new Test, End Test or a
     // command does not reset them, nor the phase and the toggle.
@@ -156,13 +156,13 @@ private:
     void dropCommand();
 
     std::deque<CommandStep> steps_;
-    EngineTimer tmrCommand{QStringLiteral("RigControlfrm.command")};
+    EngineTimer command_{QStringLiteral("RadioEngine.command")};
     std::uint32_t drainStart_ = 0;
     bool draining_ = false;
     bool tuning_ = false;
 
-    std::unique_ptr<SerialLine> comComm1;
-    EngineTimer tmrGetData{QStringLiteral("RigControlfrm.tmrGetData")};
+    std::unique_ptr<SerialLine> port_;
+    EngineTimer poll_{QStringLiteral("RadioEngine.poll")};
     const RadioType* type_ = &RadioTypeNamed(QString());
     UnkeyRegistration unkey_;
     bool lost_ = false;     // the port went away since the last Test

@@ -30,14 +30,14 @@ void RadioEngine::tell(const QString& text, const char* title) {
 
 void RadioEngine::ChangeFrequency(float mhz) {
     // Not polling, or a change already on its way (the poll is stopped for it): turned away.
-    if (!tmrGetData.Enabled() || tuning_) return;
+    if (!poll_.Enabled() || tuning_) return;
     const RadioType& type = *type_; // the type being polled
     const bool statusFile = type.reach == RadioReach::StatusFile;
     const RigSettingsData& s = RigSettings;
-    tmrGetData.setEnabled(false);
+    poll_.setEnabled(false);
     QByteArray command;
     try {
-        if (!statusFile) comComm1->Input(); // what the radio said before the command is stale
+        if (!statusFile) port_->Input(); // what the radio said before the command is stale
         RigReplyBuffer.clear();
         forgetReply();
         command = FrequencyCommand(type, mhz, s.RigFrequencyQuery, Decoded.RigVfo);
@@ -102,7 +102,7 @@ void RadioEngine::queueMode(const RadioType& type, float mhz, QString mode) {
 
 void RadioEngine::SendRaw(const QByteArray& bytes) {
     try {
-        comComm1->Output(bytes);
+        port_->Output(bytes);
     } catch (const VbError& e) {
         qCDebug(lcRig) << "raw command not sent:" << e.Description;
     }
@@ -112,7 +112,7 @@ bool RadioEngine::drainDone() {
     const std::uint32_t elapsed = platform().clock->TimeGetTime() - drainStart_; // across the tick's wrap
     if (elapsed >= kDrainLimitMs) return true;
     try {
-        return comComm1->OutBufferCount() == 0;
+        return port_->OutBufferCount() == 0;
     } catch (const VbError& e) {
         qCDebug(lcRig) << "drain:" << e.Description; // a port that fails ends the wait; the write tells
         return true;
@@ -131,7 +131,7 @@ void RadioEngine::runSteps() {
             }
             if (!drainDone()) {
                 const std::uint32_t elapsed = platform().clock->TimeGetTime() - drainStart_;
-                tmrCommand.Start(static_cast<int>(std::min(kDrainCheckMs, kDrainLimitMs - elapsed)));
+                command_.Start(static_cast<int>(std::min(kDrainCheckMs, kDrainLimitMs - elapsed)));
                 return;
             }
             draining_ = false;
@@ -140,7 +140,7 @@ void RadioEngine::runSteps() {
         case CommandStep::Pause:
             steps_.pop_front();
             if (step.ms > 0) {
-                tmrCommand.Start(step.ms);
+                command_.Start(step.ms);
                 return;
             }
             break;
@@ -162,7 +162,7 @@ void RadioEngine::runSteps() {
         case CommandStep::ResumePoll:
             steps_.pop_front();
             tuning_ = false;
-            tmrGetData.setEnabled(true);
+            poll_.setEnabled(true);
             break;
         }
     }
@@ -170,10 +170,10 @@ void RadioEngine::runSteps() {
 
 void RadioEngine::writeStep(const CommandStep& step) {
     try {
-        comComm1->Output(step.bytes);
+        port_->Output(step.bytes);
         return;
     } catch (const VbError& e) {
-        if (!comComm1->PortOpen() && type_->reach != RadioReach::StatusFile && tuning_) {
+        if (!port_->PortOpen() && type_->reach != RadioReach::StatusFile && tuning_) {
             commandPortLost(e.Description);
         } else if (!step.mode.isEmpty()) {
             // The mode is skipped; a frequency change that asked for it goes on.
@@ -207,7 +207,7 @@ void RadioEngine::commandPortLost(const QString& why) {
 
 void RadioEngine::dropCommand() {
     steps_.clear();
-    tmrCommand.Stop();
+    command_.Stop();
     draining_ = false;
     tuning_ = false;
 }
