@@ -14,7 +14,7 @@ namespace {
 class BandMapSpotting : public SpottingWindowsLink {
 public:
     bool OptList() const override { return false; }
-    QString Transport() const override { return QStringLiteral("Telnet"); }
+    SpotTransport Transport() const override { return SpotTransport::Telnet; }
 };
 
 void SpectrumMapOverBandMap(benchmark::State& state) {

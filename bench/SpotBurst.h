@@ -30,7 +30,7 @@ inline constexpr int kSpotBurst = 1000;
 class BenchSpotting : public SpottingLink {
 public:
     bool OptList() const override { return list; }
-    QString Transport() const override { return QStringLiteral("Telnet"); }
+    SpotTransport Transport() const override { return SpotTransport::Telnet; }
     bool list = false;
 };
 

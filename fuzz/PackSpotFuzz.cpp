@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Texts lose what a quoted value cannot hold; everything else comes back as it was.
     FUZZ_CHECK(SpotSettingsBytes(back.settings) == written);
     FUZZ_CHECK(back.settings.TncCommPort == s.TncCommPort && back.settings.OptList == s.OptList &&
-               back.settings.TncHandshake == s.TncHandshake && back.settings.Transport == StorableText(s.Transport));
+               back.settings.TncHandshake == s.TncHandshake && back.settings.Transport == StorableText(s.Transport.Text()));
     return 0;
 }

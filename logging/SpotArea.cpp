@@ -144,7 +144,7 @@ void ResizeSpotArea(LoggingWindow& w) {
             showBandMap(w, false);
             for (auto& [i, l] : w.lblDXSpot) l->setVisible(false);
         }
-        const bool spottingOff = spotting.Transport().compare("None", Qt::CaseInsensitive) == 0;
+        const bool spottingOff = spotting.Transport() == SpotTransport::None;
         if (!w.txtDX.Visible() && !w.lblDX.Visible() && !spottingOff) openSpotArea(w, wantList);
         if (spottingOff && (w.txtDX.Visible() || w.lblDX.Visible())) closeSpotArea(w);
     } catch (const VbError& e) {

@@ -3,7 +3,6 @@
 #include "core/ProcessState.h"
 #include "platform/Clock.h"
 #include "platform/Diagnostics.h"
-#include "platform/Dialogs.h"
 #include "platform/EngineTimer.h"
 #include "platform/Platform.h"
 #include "platform/PowerLine.h"
@@ -80,16 +79,13 @@ ClusterEngine::ClusterEngine()
     agw_->StartPollDone = [this](bool accepted) { agwStarted(accepted); };
     agw_->Lost = [this] {
         ENGINE_SCOPE;
-        if (transportIs("AGW Packet Engine")) ClosePort();
+        if (transportIs(SpotTransport::PacketEngine)) ClosePort();
     };
 }
 
 ClusterEngine::~ClusterEngine() {
     // The window that listened is going away with its engine.
-    TerminalChanged = nullptr;
-    OpenChanged = nullptr;
-    CaptionChanged = nullptr;
-    ShowWindow = nullptr;
+    disconnect(this, nullptr, nullptr, nullptr);
     try {
         Unload();
     } catch (...) {
@@ -99,9 +95,7 @@ ClusterEngine::~ClusterEngine() {
 
 bool ClusterEngine::ReceiveTimerEnabled() const { return timer_->Enabled(); }
 
-bool ClusterEngine::transportIs(const char* name) const {
-    return SpottingSettings.Transport.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
+bool ClusterEngine::transportIs(SpotTransport transport) const { return SpottingSettings.Transport.Is(transport); }
 
 void ClusterEngine::append(const QString& text) {
     terminal_ += text;
@@ -112,11 +106,11 @@ void ClusterEngine::append(const QString& text) {
 void ClusterEngine::report() {
     if (openChanged_) {
         openChanged_ = false;
-        if (const auto handler = OpenChanged) handler();
+        emit OpenChanged();
     }
     if (terminalChanged_) {
         terminalChanged_ = false;
-        if (const auto handler = TerminalChanged) handler();
+        emit TerminalChanged();
     }
 }
 
@@ -127,7 +121,7 @@ void ClusterEngine::setOpen(bool open) {
 }
 
 void ClusterEngine::setCaption(const QString& caption) {
-    if (const auto handler = CaptionChanged) handler(caption);
+    emit CaptionChanged(caption);
 }
 
 void ClusterEngine::ReplaceTerminal(const QString& text) {
@@ -148,10 +142,10 @@ void ClusterEngine::OpenPort() {
     takenIn_ = 0;
     cutSaid_ = false;
     if (tnc_->PortOpen()) closeTncPort();
-    if (!transportIs("None")) setOpen(true);
-    if (transportIs("TNC")) openTncPort();
-    else if (transportIs("AGW Packet Engine")) startAgwEngine();
-    else if (transportIs("Telnet")) connectTelnet();
+    if (!transportIs(SpotTransport::None)) setOpen(true);
+    if (transportIs(SpotTransport::Tnc)) openTncPort();
+    else if (transportIs(SpotTransport::PacketEngine)) startAgwEngine();
+    else if (transportIs(SpotTransport::Telnet)) connectTelnet();
 }
 
 void ClusterEngine::ClosePort() {
@@ -161,7 +155,7 @@ void ClusterEngine::ClosePort() {
     append(QStringLiteral("\r\n\r\n") + PortClosed);
     if (tnc_->PortOpen()) closeTncPort();
     telnet_->Close();
-    if (transportIs("AGW Packet Engine")) {
+    if (transportIs(SpotTransport::PacketEngine)) {
         if (!agwConnectedCall_.isEmpty()) {
             agw_->AGWPutData(agwConnectedCall_, {}, 'd', 0, 0);
             setCaption(QStringLiteral("DX Spotting Setup"));
@@ -178,7 +172,7 @@ void ClusterEngine::Unload() {
     try {
         if (!agwConnectedCall_.isEmpty()) agw_->AGWPutData(agwConnectedCall_, {}, 'd', 0, 0);
         agwConnectedCall_.clear();
-        if (transportIs("AGW Packet Engine")) agw_->AGWClose();
+        if (transportIs(SpotTransport::PacketEngine)) agw_->AGWClose();
     } catch (const VbError& e) {
         qCDebug(lcSpotting) << Q_FUNC_INFO << e.Description;
     }
@@ -194,17 +188,17 @@ void ClusterEngine::Unload() {
 void ClusterEngine::SendText(const QString& text) {
     ENGINE_SCOPE;
     try {
-        if (transportIs("TNC") && tnc_->PortOpen()) tnc_->Output(ToAnsi(text + '\r'));
+        if (transportIs(SpotTransport::Tnc) && tnc_->PortOpen()) tnc_->Output(ToAnsi(text + '\r'));
     } catch (const VbError& e) {
         qCDebug(lcSpotting) << Q_FUNC_INFO << e.Description;
     }
-    if (transportIs("Telnet")) sendTelnetText(text);
-    if (transportIs("AGW Packet Engine") && timer_->Enabled()) SendAgwText(text);
+    if (transportIs(SpotTransport::Telnet)) sendTelnetText(text);
+    if (transportIs(SpotTransport::PacketEngine) && timer_->Enabled()) SendAgwText(text);
 }
 
 bool ClusterEngine::SendCommandCharacter() {
     ENGINE_SCOPE;
-    if (!tnc_->PortOpen() || !transportIs("TNC")) return false;
+    if (!tnc_->PortOpen() || !transportIs(SpotTransport::Tnc)) return false;
     tnc_->Output(QByteArray(1, CommandCharacter(SpottingSettings.TncHex)));
     return true;
 }
@@ -213,9 +207,9 @@ bool ClusterEngine::SendCommandCharacter() {
 
 void ClusterEngine::tick() {
     ENGINE_SCOPE;
-    if (transportIs("TNC")) pollTncInput();
-    else if (transportIs("AGW Packet Engine")) pollAgwEngine();
-    else if (transportIs("Telnet") && !receivedSinceTick_ && !more_->Enabled() && received_.isEmpty() &&
+    if (transportIs(SpotTransport::Tnc)) pollTncInput();
+    else if (transportIs(SpotTransport::PacketEngine)) pollAgwEngine();
+    else if (transportIs(SpotTransport::Telnet) && !receivedSinceTick_ && !more_->Enabled() && received_.isEmpty() &&
              telnet_->BytesAvailable() == 0) {
         // A cluster's prompt ends without a line end and waits for the operator: shown once the
         // cluster has said nothing for a tick.
@@ -230,7 +224,7 @@ void ClusterEngine::tick() {
 
 void ClusterEngine::continuePass() {
     ENGINE_SCOPE;
-    if (transportIs("AGW Packet Engine")) pollAgwEngine();
+    if (transportIs(SpotTransport::PacketEngine)) pollAgwEngine();
     else if (!framePass() && ending_) ClosePort();
 }
 
@@ -353,11 +347,10 @@ void ClusterEngine::connectTelnet() {
 }
 
 void ClusterEngine::refuseTelnet() {
-    Beep();
+    emit BeepAsked();
     append(QStringLiteral("** Unable to connect: Telnet host or port missing **\r\n\r\n"));
-    MsgBox("Please enter the DX cluster's host name or address in Telnet Host and its port, a number from 1 to "
-           "65535, in Telnet Port, then click Open Port.",
-           vbOKOnly, "Telnet Host and Port Required");
+    emit MessageAsked("Please enter the DX cluster's host name or address in Telnet Host and its port, a number from 1 to "
+           "65535, in Telnet Port, then click Open Port.", QStringLiteral("Telnet Host and Port Required"));
     ClosePort();
 }
 
@@ -384,7 +377,7 @@ void ClusterEngine::telnetError(int number) {
     telnet_->Close();
     append(SocketErrorText(number));
     ClosePort();
-    Beep();
+    emit BeepAsked();
 }
 
 void ClusterEngine::telnetClosed() {
@@ -411,12 +404,11 @@ void ClusterEngine::openTncPort() {
         append(QStringLiteral("** TNC Serial Port Open **\r\n\r\n"));
     } catch (const VbError& e) {
         qCDebug(lcSpotting) << Q_FUNC_INFO << e.Description;
-        Beep();
+        emit BeepAsked();
         append(QStringLiteral("** Unable to open TNC Serial Port **\r\n\r\n"));
-        MsgBox("The comm port that you selected for DX Spotting is either in use, invalid or the settings that you "
+        emit MessageAsked("The comm port that you selected for DX Spotting is either in use, invalid or the settings that you "
                "have selected are invalid.  Please select another combination or choose None for your DX Spot "
-               "selection." + QString(CrLf) + e.Description,
-               vbOKOnly, "Invalid Comm Settings.");
+               "selection." + QString(CrLf) + e.Description, QStringLiteral("Invalid Comm Settings."));
         ClosePort();
         timer_->Stop();
     }
@@ -457,8 +449,8 @@ void ClusterEngine::tncError() {
 void ClusterEngine::startAgwEngine() {
     const QString call = TrimBlanks(Station.OwnCall);
     if (call.isEmpty()) {
-        Beep();
-        MsgBox("Please enter your call sign on the setup form to transmit!", vbOKOnly, "Call Sign Required!");
+        emit BeepAsked();
+        emit MessageAsked("Please enter your call sign on the setup form to transmit!", QStringLiteral("Call Sign Required!"));
         return;
     }
     // The application's name at registration: the dispatcher window's caption, which never changes.
@@ -478,10 +470,10 @@ void ClusterEngine::agwStarted(bool accepted) {
         append(QStringLiteral("\r\n** Successfully connected to AGW Packet Engine **\r\n\r\n"));
         return;
     }
-    MsgBox(PacketEngineFailureMessage(), vbOKOnly, "Unable to connect to the AGW Packet Engine.");
+    emit MessageAsked(PacketEngineFailureMessage(), QStringLiteral("Unable to connect to the AGW Packet Engine."));
     setOpen(false);
     append(PacketEngineFailureTerminalText());
-    if (const auto show = ShowWindow) show();
+    emit ShowWindow();
     timer_->Stop();
 }
 
@@ -521,8 +513,8 @@ void ClusterEngine::handleAgwFrame(int kind, const QString& from, const QString&
         append(view.monitorLine);
 
     if (kind == 'd' && connected && from.compare(agwConnectedCall_, Qt::CaseInsensitive) == 0) {
-        Beep();
-        Beep();
+        emit BeepAsked();
+        emit BeepAsked();
         append(QStringLiteral("\r\n** Disconnected from ") + agwConnectedCall_ + QStringLiteral(" **\r\n"));
         setCaption(QStringLiteral("DX Spotting Setup"));
         agwConnectedCall_.clear();
@@ -530,7 +522,7 @@ void ClusterEngine::handleAgwFrame(int kind, const QString& from, const QString&
         agwConnectedCall_ = from;
         append(QStringLiteral("** Connected to ") + from + QStringLiteral(" **"));
         setCaption(QStringLiteral("DX Spotting Setup - Connected to ") + from);
-        Beep();
+        emit BeepAsked();
     }
 }
 
@@ -545,7 +537,7 @@ void ClusterEngine::SendAgwText(const QString& text) {
             } else if (letter == QLatin1String("C")) {
                 const QString station = argument.toUpper();
                 if (station.isEmpty()) {
-                    MsgBox("You must enter a call sign to connect to such as :C Q7BZW", vbOKOnly, "Call sign Required");
+                    emit MessageAsked("You must enter a call sign to connect to such as :C Q7BZW", QStringLiteral("Call sign Required"));
                 } else {
                     agw_->AGWPutData(station, {}, 'c', 0, 0);
                     agw_->AGWPutData(station, {}, 'P', 0, 0);

@@ -3,14 +3,15 @@
 // SerialLine, the packet engine over its TCP host interface), the receive timer, the terminal's text,
 // line framing and the repeat filter (SpotFraming.h), and the hand-off of every spot to the logging
 // window in use (loggingWindow().BandMapSpots). It reads the settings value SpottingSettings
-// (SpotSettings.h) and the own call, never a control; the window shows what it reports through the
-// events below.
+// (SpotSettings.h) and the own call, never a control; it reports with Qt signals, and the window shows
+// what they tell (the terminal, "Listening", the caption, the message boxes and beeps).
 #include "platform/Session.h"
 #include "spotting/SpotFraming.h"
+#include "spotting/SpotTransport.h"
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace tylog {
@@ -21,7 +22,8 @@ class SerialLine;
 class TcpLink;
 struct SpotFields;
 
-class ClusterEngine {
+class ClusterEngine : public QObject {
+    Q_OBJECT
 public:
     static constexpr int ReceiveIntervalMs = 333;
     static constexpr int RedrawTicks = 360; // the band map is redrawn on the tick after this many without a spot
@@ -34,7 +36,7 @@ public:
     static constexpr std::int64_t PassMicros = 4000;
 
     ClusterEngine();
-    ~ClusterEngine(); // as Unload
+    ~ClusterEngine() override; // as Unload
     ClusterEngine(const ClusterEngine&) = delete;
     ClusterEngine& operator=(const ClusterEngine&) = delete;
 
@@ -45,13 +47,6 @@ public:
     const QString& AgwConnectedCall() const { return agwConnectedCall_; }
     int LabelUpdateTimeCounter() const { return labelUpdateTimeCounter_; }
     const QString& ReceiveBuffer() const { return framer_.Buffer(); }
-
-    // Raised after the handler that changed them, once each.
-    std::function<void()> TerminalChanged;
-    std::function<void()> OpenChanged;
-    std::function<void(const QString& caption)> CaptionChanged;
-    // The packet engine could not be started: the window shows itself (modeless) so the operator reads why.
-    std::function<void()> ShowWindow;
 
     // ---- What the window asks --------------------------------------------------------------------
     // The terminal's whole text (the help of a transport).
@@ -79,8 +74,19 @@ public:
     // Bytes of the Telnet link or the TNC taken into the receive buffer since Open Port.
     qint64 BytesTakenIn() const { return takenIn_; }
 
+signals:
+    // Raised after the handler that changed them, once each.
+    void TerminalChanged();
+    void OpenChanged();
+    void CaptionChanged(const QString& caption);
+    // The packet engine could not be started: the window shows itself (modeless) so the operator reads why.
+    void ShowWindow();
+    // What the operator is told at once, where it happens: a beep, and a message box to acknowledge.
+    void BeepAsked();
+    void MessageAsked(const QString& prompt, const QString& title);
+
 private:
-    bool transportIs(const char* name) const;
+    bool transportIs(SpotTransport transport) const;
     void changed() { terminalChanged_ = true; }
     void append(const QString& text);
     void report();

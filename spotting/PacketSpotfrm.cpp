@@ -5,6 +5,7 @@
 #include "core/StationSettingsFile.h"
 #include "logstore/ContactLog.h"
 #include "platform/Diagnostics.h"
+#include "platform/Dialogs.h"
 #include "platform/Platform.h"
 #include "platform/VbError.h"
 #include "platform/vb/FormScaling.h"
@@ -15,7 +16,6 @@
 namespace tylog {
 
 namespace {
-const char* const Transports[] = {"None", "TNC", "Telnet", "AGW Packet Engine"};
 const char* const TncPrompt = "Send text  (Ctrl C or Esc for TNC Command mode):";
 } // namespace
 
@@ -121,13 +121,16 @@ void PacketSpotfrmWindow::layOut() {
 }
 
 void PacketSpotfrmWindow::wireEvents() {
-    ClusterEngine& engine = *engine_;
-    engine.TerminalChanged = [this] { showTerminal(); };
-    engine.OpenChanged = [this] { Label4.setVisible(engine_->IsOpen()); };
-    engine.CaptionChanged = [this](const QString& caption) { setCaption(caption); };
-    engine.ShowWindow = [this] {
+    ClusterEngine* engine = engine_.get();
+    QObject::connect(engine, &ClusterEngine::TerminalChanged, this, [this] { showTerminal(); });
+    QObject::connect(engine, &ClusterEngine::OpenChanged, this, [this] { Label4.setVisible(engine_->IsOpen()); });
+    QObject::connect(engine, &ClusterEngine::CaptionChanged, this, [this](const QString& caption) { setCaption(caption); });
+    QObject::connect(engine, &ClusterEngine::ShowWindow, this, [this] {
         if (!Visible()) Show();
-    };
+    });
+    QObject::connect(engine, &ClusterEngine::BeepAsked, this, [] { Beep(); });
+    QObject::connect(engine, &ClusterEngine::MessageAsked, this,
+                     [](const QString& prompt, const QString& title) { MsgBox(prompt, vbOKOnly, title); });
 
     List1.Click = [this] { List1_Click(); };
     chkDX.Click = [this] { SpottingSettings.ListDXOnly = chkDX.Value() == 1 ? 1 : 0; };
@@ -152,9 +155,7 @@ void PacketSpotfrmWindow::wireEvents() {
     txtSent.Change = [this] { txtSent_Change(); };
 }
 
-bool PacketSpotfrmWindow::transportIs(const char* name) const {
-    return SpottingSettings.Transport.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
+bool PacketSpotfrmWindow::transportIs(SpotTransport transport) const { return SpottingSettings.Transport.Is(transport); }
 
 void PacketSpotfrmWindow::showTerminal() {
     const QString& text = engine_->Terminal();
@@ -185,7 +186,7 @@ void PacketSpotfrmWindow::Form_Load() {
         // The values start empty: what this run knows comes from the file and the operator.
         SpottingSettings = SpotSettings{};
         scaleToScreen();
-        for (const char* t : Transports) List1.AddItem(t);
+        for (const SpotTransportRow& row : SpotTransports) List1.AddItem(row.name);
         DisableTransportControls();
         loading_ = true;
         LoadSpotSettings();
@@ -220,7 +221,7 @@ void PacketSpotfrmWindow::LoadSpotSettings() {
         txtTelnetHost.setText(r.TelnetHost);
 
         for (int i = 0; i < List1.ListCount(); ++i)
-            if (List1.List(i).compare(v.Transport, Qt::CaseInsensitive) == 0) List1.setListIndex(i);
+            if (SpotTransportOf(List1.List(i)) == v.Transport.Transport()) List1.setListIndex(i);
 
         if (v.TncCommPort < 1 || v.TncCommPort > 10) throw VbError(9, "Subscript out of range");
         optComm[v.TncCommPort - 1].setValue(true);
@@ -230,10 +231,10 @@ void PacketSpotfrmWindow::LoadSpotSettings() {
         if (v.TncHandshake >= 1 && v.TncHandshake <= 4) handshakes[v.TncHandshake - 1]->setValue(true);
 
         loading_ = false;
-        if (transportIs("TNC")) EnableTncControls();
-        else if (transportIs("Telnet")) EnableTelnetControls();
-        else if (transportIs("AGW Packet Engine")) EnableAgwControls();
-        if (!transportIs("None")) Command1_Click();
+        if (transportIs(SpotTransport::Tnc)) EnableTncControls();
+        else if (transportIs(SpotTransport::Telnet)) EnableTelnetControls();
+        else if (transportIs(SpotTransport::PacketEngine)) EnableAgwControls();
+        if (!transportIs(SpotTransport::None)) Command1_Click();
     } catch (const VbError& e) {
         // What was read or applied before the failure stays.
         qCDebug(lcSpotting) << Q_FUNC_INFO << e.Description;
@@ -241,7 +242,7 @@ void PacketSpotfrmWindow::LoadSpotSettings() {
 }
 
 void PacketSpotfrmWindow::Form_Activate() {
-    if (transportIs("None")) return;
+    if (transportIs(SpotTransport::None)) return;
     showTerminal();
     if (txtSent.Enabled()) txtSent.SetFocus();
 }
@@ -263,7 +264,7 @@ void PacketSpotfrmWindow::List1_Click() {
         Command2_Click();
         DisableTransportControls();
         SpottingSettings.Transport = List1.Text();
-        if (transportIs("TNC")) {
+        if (transportIs(SpotTransport::Tnc)) {
             // Each choice runs its handler, which finds the port closed already.
             optBaud96.setValue(true);
             optParityNone.setValue(true);
@@ -275,11 +276,11 @@ void PacketSpotfrmWindow::List1_Click() {
         }
     }
     ShowSpotHelp();
-    if (transportIs("Telnet")) EnableTelnetControls();
-    else if (transportIs("AGW Packet Engine")) EnableAgwControls();
-    if (transportIs("TNC")) Label6.setCaption(TncPrompt);
-    else if (transportIs("AGW Packet Engine")) Label6.setCaption("Send text (use : to send cmds such as :C Q7BZW or :D)");
-    else if (transportIs("Telnet")) Label6.setCaption("Type text to send and press enter:");
+    if (transportIs(SpotTransport::Telnet)) EnableTelnetControls();
+    else if (transportIs(SpotTransport::PacketEngine)) EnableAgwControls();
+    if (transportIs(SpotTransport::Tnc)) Label6.setCaption(TncPrompt);
+    else if (transportIs(SpotTransport::PacketEngine)) Label6.setCaption("Send text (use : to send cmds such as :C Q7BZW or :D)");
+    else if (transportIs(SpotTransport::Telnet)) Label6.setCaption("Type text to send and press enter:");
 }
 
 namespace {
@@ -319,7 +320,7 @@ void PacketSpotfrmWindow::EnableAgwControls() {
 }
 
 void PacketSpotfrmWindow::ShowSpotHelp() {
-    engine_->ReplaceTerminal(SpotHelpText(List1.Text()));
+    engine_->ReplaceTerminal(SpotHelpText(SpotTransportOf(List1.Text())));
     txtUnProcessed.setSelStart(0);
 }
 
@@ -343,9 +344,9 @@ void PacketSpotfrmWindow::ApplySerialOptions() {
 // ---- Buttons ------------------------------------------------------------------------------------
 
 void PacketSpotfrmWindow::Command1_Click() {
-    if (transportIs("TNC")) ApplySerialOptions();
+    if (transportIs(SpotTransport::Tnc)) ApplySerialOptions();
     engine_->OpenPort();
-    if (!transportIs("None") && Visible() && txtSent.Enabled()) txtSent.SetFocus();
+    if (!transportIs(SpotTransport::None) && Visible() && txtSent.Enabled()) txtSent.SetFocus();
 }
 
 void PacketSpotfrmWindow::Command2_Click() { engine_->ClosePort(); }
@@ -360,7 +361,7 @@ void PacketSpotfrmWindow::Command3_Click() {
 }
 
 void PacketSpotfrmWindow::cmdDone_Click() {
-    if (!transportIs("None") && !engine_->IsOpen()) Command1_Click();
+    if (!transportIs(SpotTransport::None) && !engine_->IsOpen()) Command1_Click();
     SaveStationSettings();
     const QString path = SpotSettingsPath();
     try {
@@ -382,12 +383,12 @@ void PacketSpotfrmWindow::txtSent_KeyPress(int& KeyAscii) {
         engine_->SendText(txtSent.Text());
         txtSent.setText({});
     }
-    if (transportIs("AGW Packet Engine") && KeyAscii == 27) KeyAscii = ':';
+    if (transportIs(SpotTransport::PacketEngine) && KeyAscii == 27) KeyAscii = ':';
     if (KeyAscii == 13 || KeyAscii == 27) KeyAscii = 0;
 }
 
 void PacketSpotfrmWindow::txtSent_Change() {
-    if (autoSending_ || !transportIs("AGW Packet Engine") || !engine_->ReceiveTimerEnabled()) return;
+    if (autoSending_ || !transportIs(SpotTransport::PacketEngine) || !engine_->ReceiveTimerEnabled()) return;
     const QString text = txtSent.Text();
     if (text.size() <= 70 || !text.endsWith(' ')) return;
     // A long message goes out in pieces, each cut at the first blank typed after the 70th character.

@@ -7,6 +7,7 @@
 #include "platform/vb/Design.h"
 #include "platform/vb/Form.h"
 #include "platform/vb/Forms.h"
+#include "spotting/SpotTransport.h"
 #include "platform/vb/SerialOptions.h"
 
 #include <memory>
@@ -97,7 +98,6 @@ public:
     void LoadSpotSettings();
     void ApplySerialOptions();
 
-    bool SpotSettingsLoading() const { return loading_; }
     ClusterEngine& Engine() { return *engine_; }
 
 private:
@@ -106,7 +106,7 @@ private:
     void scaleToScreen();
     void showTerminal();
     void serialOptionClick();
-    bool transportIs(const char* name) const;
+    bool transportIs(SpotTransport transport) const;
 
     vb::SerialOptions serial_; // the TNC's baud, parity, data and stop bits, power line
     std::unique_ptr<ClusterEngine> engine_;

@@ -260,13 +260,15 @@ const char* const FailureFirst =
 
 } // namespace
 
-QString SpotHelpText(const QString& transport) {
-    auto is = [&](const char* name) { return transport.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
-    if (is("None"))
+QString SpotHelpText(SpotTransport transport) {
+    switch (transport) {
+    case SpotTransport::None:
         return Paragraphs(GeneralHelp() + TelnetHelp() + TncHelp() + PacketEngineHelp() + ClosingHelp() + CreditHelp());
-    if (is("TNC")) return Paragraphs(TncHelp() + ClosingHelp() + CreditHelp());
-    if (is("Telnet")) return Paragraphs(TelnetHelp() + ClosingHelp());
-    if (is("AGW Packet Engine")) return Paragraphs(PacketEngineHelp() + ClosingHelp() + CreditHelp());
+    case SpotTransport::Tnc: return Paragraphs(TncHelp() + ClosingHelp() + CreditHelp());
+    case SpotTransport::Telnet: return Paragraphs(TelnetHelp() + ClosingHelp());
+    case SpotTransport::PacketEngine: return Paragraphs(PacketEngineHelp() + ClosingHelp() + CreditHelp());
+    case SpotTransport::Unchosen: break;
+    }
     return {};
 }
 

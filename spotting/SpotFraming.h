@@ -3,6 +3,8 @@
 // into lines, the cluster spot line's columns, the repeat filter over the terminal's recent text, the
 // terminal's size limit, and the texts the spotting window shows (socket errors, help). Plain
 // functions over text; the cluster engine (ClusterEngine.h) and the window use them.
+#include "spotting/SpotTransport.h"
+
 #include <QString>
 #include <optional>
 
@@ -90,9 +92,9 @@ QString SocketErrorText(int number);
 // Where the packet engine is to be had, as the help and its failure message say.
 inline constexpr const char* PacketEngineDownloadAddress = "https://packages.debian.org/stable/direwolf";
 
-// The help of a transport ("None", "TNC", "Telnet", "AGW Packet Engine", letter case ignored): its
-// paragraph groups, each paragraph followed by CR LF CR LF; empty for any other text.
-QString SpotHelpText(const QString& transport);
+// The help of a transport: its paragraph groups, each paragraph followed by CR LF CR LF; empty for
+// none chosen.
+QString SpotHelpText(SpotTransport transport);
 
 // The paragraphs of the packet engine's failure: the message box's three and the terminal's four.
 QString PacketEngineFailureMessage();

@@ -71,7 +71,7 @@ QByteArray SpotSettingsBytes(const SpotSettings& s) {
     head.Text(s.TncStopBits).EndLine();
     head.Integer(s.TncCommPort).EndLine();
     head.Text(s.TncPowerLine).EndLine();
-    head.Text(s.Transport).EndLine();
+    head.Text(s.Transport.Text()).EndLine();
     head.Integer(s.ConvertToHex).EndLine();
     head.Integer(s.TncHandshake).EndLine();
     head.Integer(s.ListDXOnly).EndLine();

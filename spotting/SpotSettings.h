@@ -2,6 +2,8 @@
 // The spotting settings as a value, in one process-wide place, and their file PackSpot.txt in the
 // program folder. The cluster engine reads the value; the spotting window shows it and keeps it
 // current as the operator edits, and its "&Done" saves it.
+#include "spotting/SpotTransport.h"
+
 #include <QString>
 
 namespace tylog {
@@ -15,7 +17,7 @@ struct SpotSettings {
     QString TncStopBits;  // "1", "2"
     int TncCommPort = 0;  // 1 to 10; 0 until set
     QString TncPowerLine; // "N" none, "R" RTS, "D" DTR: the line that powers the TNC
-    QString Transport;    // "None", "TNC", "Telnet", "AGW Packet Engine"; empty until chosen
+    TransportChoice Transport; // "None", "TNC", "Telnet", "AGW Packet Engine"; empty until chosen
     int ConvertToHex = 0; // the hidden "Convert to Hex" box, kept and used by nothing
     int TncHandshake = 0; // 1 none, 2 Xon Xoff, 3 RTS, 4 RTS and Xon Xoff; 0 until set
     int ListDXOnly = 0;   // "List DX Only": the terminal shows spot lines alone

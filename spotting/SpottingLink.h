@@ -5,6 +5,7 @@
 // transport the text of its transport list. Until then the installed link reports spotting off
 // ("None"), the spot list as the chosen view and no spectrum map, and the show requests do nothing.
 #include "core/Link.h"
+#include "spotting/SpotTransport.h"
 
 #include <QString>
 
@@ -15,8 +16,8 @@ public:
     virtual ~SpottingLink() = default;
     // PacketSpotfrm.OptList: true = the operator wants the spot list, false = the band map.
     virtual bool OptList() const { return true; }
-    // PacketSpotfrm.List1: "None", "TNC", "Telnet" or "AGW Packet Engine".
-    virtual QString Transport() const { return QStringLiteral("None"); }
+    // The transport chosen in the spotting window's list.
+    virtual SpotTransport Transport() const { return SpotTransport::None; }
     // Whether the spectrum map window is shown.
     virtual bool SpectrumMapVisible() const { return false; }
     // SpectrumMap.BandMapLabelDisplay: redraws the spectrum map's labels from DXSpotTable.

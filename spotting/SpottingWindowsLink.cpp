@@ -9,9 +9,9 @@ namespace tylog {
 
 bool SpottingWindowsLink::OptList() const { return SpottingSettings.OptList; }
 
-QString SpottingWindowsLink::Transport() const {
-    if (!vb::IfLoaded<PacketSpotfrmWindow>()) return QStringLiteral("None");
-    return SpottingSettings.Transport;
+SpotTransport SpottingWindowsLink::Transport() const {
+    if (!vb::IfLoaded<PacketSpotfrmWindow>()) return SpotTransport::None;
+    return SpottingSettings.Transport.Transport();
 }
 
 void SpottingWindowsLink::ShowSpottingWindow() {

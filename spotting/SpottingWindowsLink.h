@@ -13,7 +13,7 @@ public:
     // The view and the transport come from the settings value, so asking loads no window; before the
     // spotting window was first opened, spotting is off.
     bool OptList() const override;
-    QString Transport() const override;
+    SpotTransport Transport() const override;
     // Shown modeless, in its normal size; the first showing loads it and opens the stored transport.
     void ShowSpottingWindow() override;
 

@@ -3,6 +3,7 @@
 // recording logging window.
 #include "spotting/ClusterEngine.h"
 #include "core/ProcessState.h"
+#include "platform/Dialogs.h"
 #include "platform/SerialLine.h"
 #include "platform/Session.h"
 #include "platform/TcpLink.h"
@@ -53,7 +54,13 @@ void UseTnc(PtyPeer& tnc) {
 
 class ClusterEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { SpottingSettings = SpotSettings{}; }
+    void SetUp() override {
+        SpottingSettings = SpotSettings{};
+        // What the spotting window does with them: the boxes and beeps below are the engine's asking.
+        QObject::connect(&engine, &ClusterEngine::BeepAsked, [] { Beep(); });
+        QObject::connect(&engine, &ClusterEngine::MessageAsked,
+                         [](const QString& prompt, const QString& title) { MsgBox(prompt, vbOKOnly, title); });
+    }
     void Use(const char* transport) { SpottingSettings.Transport = transport; }
     int CountIn(const QString& text) const { return static_cast<int>(engine.Terminal().count(text)); }
     // Lets the link deliver and the engine take its passes, a millisecond apart: a pass that leaves
@@ -535,7 +542,7 @@ TEST_F(PacketEngineTest, RegistersMonitorsAndHandsOnEverySpotWaiting) {
 TEST_F(PacketEngineTest, ConnectsSendsAndDisconnectsOnTypedCommands) {
     Register();
     std::vector<QString> captions;
-    engine.CaptionChanged = [&](const QString& c) { captions.push_back(c); };
+    QObject::connect(&engine, &ClusterEngine::CaptionChanged, [&](const QString& c) { captions.push_back(c); });
     engine.SendAgwText("hello"); // nobody connected: goes nowhere
     engine.SendAgwText(":c  w3lpl-1 ");
     ASSERT_TRUE(agw.WaitForFrames(3));
@@ -606,7 +613,7 @@ TEST_F(PacketEngineTest, AnEngineThatRefusesIsAbsentOrSilentIsToldOnce) {
         }
         engine.PacketEngine().setAddress("127.0.0.1", port);
         int shows = 0;
-        engine.ShowWindow = [&] { ++shows; };
+        const QMetaObject::Connection shown = QObject::connect(&engine, &ClusterEngine::ShowWindow, [&] { ++shows; });
         Fakes().dialogs.AnswerMsgBox(vbOK);
         const int dialogs = static_cast<int>(Fakes().dialogs.shown.size());
         engine.OpenPort();
@@ -621,6 +628,7 @@ TEST_F(PacketEngineTest, AnEngineThatRefusesIsAbsentOrSilentIsToldOnce) {
         EXPECT_TRUE(engine.Terminal().endsWith("- Click Open from this program.\r\n\r\n"));
         EXPECT_EQ(shows, 1);
         EXPECT_FALSE(engine.ReceiveTimerEnabled());
+        QObject::disconnect(shown);
     }
     // No own call: told so, nothing started, marked open until Close Port.
     Station.OwnCall = "  ";

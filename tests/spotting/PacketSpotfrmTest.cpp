@@ -101,9 +101,9 @@ TEST_F(SpottingWindowTest, FirstRunTelnetOpensAndDoneKeepsItForTheNextStart) {
     EXPECT_EQ(again.txtTelnetHost.Text(), "127.0.0.1");
     EXPECT_TRUE(again.txtUnProcessed.Text().startsWith("If you have an Internet connection"));
     EXPECT_FALSE(again.Label4.Visible());
-    EXPECT_EQ(spottingLink().Transport(), "None"); // the installed link only answers for the real one
+    EXPECT_EQ(spottingLink().Transport(), SpotTransport::None); // the installed link only answers for the real one
     Link<SpottingLink>::install(&InstalledSpottingLink());
-    EXPECT_EQ(spottingLink().Transport(), "Telnet");
+    EXPECT_EQ(spottingLink().Transport(), SpotTransport::Telnet);
     EXPECT_FALSE(spottingLink().OptList());
 }
 
@@ -201,6 +201,22 @@ TEST_F(SpottingWindowTest, ChoosingATransportClosesTheOpenOneAndShowsItsHelp) {
     f.cmdDone.RaiseClick();
     EXPECT_FALSE(f.Label4.Visible());
     EXPECT_EQ(ReadSpotSettings(dir.file("PackSpot.txt")).settings.Transport, "None");
+}
+
+TEST_F(SpottingWindowTest, ShowsTheMessagesAndBeepsItsEngineAsksFor) {
+    PacketSpotfrmWindow& f = PacketSpotfrm();
+    ShowActive(f);
+    Choose(f, "Telnet"); // no host: Open Port is refused at once
+    Fakes().dialogs.AnswerMsgBox(vbOK);
+    const int beeps = Fakes().dialogs.beeps;
+    const qsizetype boxes = Fakes().dialogs.shown.size();
+    f.Command1.RaiseClick();
+    ASSERT_EQ(Fakes().dialogs.shown.size(), boxes + 1);
+    EXPECT_EQ(Fakes().dialogs.shown.last().title, "Telnet Host and Port Required");
+    EXPECT_TRUE(Fakes().dialogs.shown.last().prompt.startsWith("Please enter the DX cluster's host name"));
+    EXPECT_EQ(Fakes().dialogs.beeps, beeps + 1);
+    EXPECT_TRUE(f.txtUnProcessed.Text().endsWith("** Port Closed **"));
+    EXPECT_FALSE(f.Label4.Visible());
 }
 
 TEST_F(SpottingWindowTest, TheSendBoxWithThePacketEngine) {

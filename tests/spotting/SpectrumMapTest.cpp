@@ -27,7 +27,7 @@ public:
     SpottingWithChoices() { Link<SpottingLink>::install(this); }
     ~SpottingWithChoices() override { Link<SpottingLink>::install(nullptr); }
     bool OptList() const override { return optList; }
-    QString Transport() const override { return transport; }
+    SpotTransport Transport() const override { return SpotTransportOf(transport); }
     bool optList = true;
     QString transport = "None";
 };

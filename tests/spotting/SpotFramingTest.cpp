@@ -153,14 +153,14 @@ TEST(SpotFraming, SocketErrorsAndHelpTexts) {
     const QString general = "Use this form to configure";
     const QString tnc = "To use a Packet TNC";
     const QString engine = "This program will also interface";
-    EXPECT_TRUE(SpotHelpText("none").startsWith(general));
-    for (const QString& p : {telnet, tnc, engine, credit}) EXPECT_TRUE(SpotHelpText("None").contains(p));
-    EXPECT_TRUE(SpotHelpText("Telnet").startsWith(telnet));
-    EXPECT_FALSE(SpotHelpText("Telnet").contains(credit));
-    EXPECT_TRUE(SpotHelpText("TNC").startsWith(tnc));
-    EXPECT_TRUE(SpotHelpText("AGW Packet Engine").contains(":C Q7BZW     or to disconnect :D\r\n\r\n"));
-    EXPECT_TRUE(SpotHelpText("AGW Packet Engine").endsWith("experiences with different hardware.\r\n\r\n"));
-    EXPECT_EQ(SpotHelpText("Radio"), "");
+    EXPECT_TRUE(SpotHelpText(SpotTransportOf("none")).startsWith(general));
+    for (const QString& p : {telnet, tnc, engine, credit}) EXPECT_TRUE(SpotHelpText(SpotTransportOf("None")).contains(p));
+    EXPECT_TRUE(SpotHelpText(SpotTransportOf("Telnet")).startsWith(telnet));
+    EXPECT_FALSE(SpotHelpText(SpotTransportOf("Telnet")).contains(credit));
+    EXPECT_TRUE(SpotHelpText(SpotTransportOf("TNC")).startsWith(tnc));
+    EXPECT_TRUE(SpotHelpText(SpotTransportOf("AGW Packet Engine")).contains(":C Q7BZW     or to disconnect :D\r\n\r\n"));
+    EXPECT_TRUE(SpotHelpText(SpotTransportOf("AGW Packet Engine")).endsWith("experiences with different hardware.\r\n\r\n"));
+    EXPECT_EQ(SpotHelpText(SpotTransportOf("Radio")), "");
 }
 
 // ---- The packet engine's frames -----------------------------------------------------------------

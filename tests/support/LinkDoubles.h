@@ -36,7 +36,7 @@ public:
     ScriptedSpotting() { Link<SpottingLink>::install(this); }
     ~ScriptedSpotting() override { Link<SpottingLink>::install(nullptr); }
     bool OptList() const override { return optList; }
-    QString Transport() const override { return transport; }
+    SpotTransport Transport() const override { return SpotTransportOf(transport); }
     bool SpectrumMapVisible() const override { return spectrumMapVisible; }
     void SpectrumMapRedraw() override { ++spectrumMapRedraws; }
     void ShowSpectrumMap() override { ++spectrumMapShows; }
