@@ -39,10 +39,8 @@ public:
     void Close();
     LinkState State() const { return state_; }
     static constexpr int DefaultConnectTimeoutMs = 20000;
-    int ConnectTimeout() const { return connectTimeoutMs_; }
     void setConnectTimeout(int ms) { connectTimeoutMs_ = ms; } // for the next Connect
     QString RemoteHost() const { return host_; }
-    int RemotePort() const { return port_; }
 
     // Throws VbError NotConnected unless connected.
     void SendData(const QByteArray& bytes);

@@ -63,8 +63,8 @@ char CommandCharacter(const QString& hex) {
 
 ClusterEngine::ClusterEngine()
     : telnet_(std::make_unique<TcpLink>()), tnc_(std::make_unique<SerialLine>()),
-      agw_(std::make_unique<PacketEngineClient>()), timer_(std::make_unique<EngineTimer>("PacketSpotfrm.Timer1")),
-      more_(std::make_unique<EngineTimer>("PacketSpotfrm.more")) {
+      agw_(std::make_unique<PacketEngineClient>()), timer_(std::make_unique<EngineTimer>("ClusterEngine.receive")),
+      more_(std::make_unique<EngineTimer>("ClusterEngine.more")) {
     tnc_->setLineUse(SerialLine::LineUse::Power);
     tnc_->setUser(QStringLiteral("the TNC"));
     timer_->setInterval(ReceiveIntervalMs);

@@ -125,7 +125,7 @@ private:
     std::unique_ptr<TcpLink> telnet_;
     std::unique_ptr<SerialLine> tnc_;
     std::unique_ptr<PacketEngineClient> agw_;
-    std::unique_ptr<EngineTimer> timer_; // the receive timer (Timer1)
+    std::unique_ptr<EngineTimer> timer_; // the receive timer
     std::unique_ptr<EngineTimer> more_;  // the next pass of a burst
     UnkeyRegistration powerRelease_;     // the TNC's power line, dropped however the run ends
 
