@@ -294,7 +294,7 @@ void CWFrmWindow::Command7_Click() {
 }
 
 void CWFrmWindow::SendSpeedToExternalKeyer(int wpm) {
-    if (ExternalKeyer* keyer = ExternalKeyerIfMade()) keyer->Device().wk_wpm(wpm);
+    if (ExternalKeyer* keyer = ExternalKeyerIfMade()) keyer->Device().SetSpeed(wpm);
 }
 
 void CWFrmWindow::setLoopControlsEnabled(bool enabled) {

@@ -23,7 +23,7 @@ ExternalKeyer::ExternalKeyer() {
     // Whatever ends the run, the device stops sending what it holds.
     unkey_ = RegisterUnkey([this] {
         feed_.Stop();
-        device_.wk_close();
+        device_.Close();
         Keyer.WinKeyVersion = 0;
     });
 }
@@ -31,7 +31,7 @@ ExternalKeyer::ExternalKeyer() {
 ExternalKeyer::~ExternalKeyer() {
     unkey_.Reset();
     feed_.Stop();
-    device_.wk_close();
+    device_.Close();
     Keyer.WinKeyVersion = 0;
     KeyingPortOwner().Give(KeyingPortUser::ExternalKeyer);
 }
@@ -48,7 +48,7 @@ void ExternalKeyer::openOperation(bool forTransmit) {
     }
     if (forTransmit) openForTransmit_ = true;
     if (device_.Opening()) return; // its outcome answers this request too
-    device_.wk_open(KeyerSettings.WinKey.ComPort);
+    device_.Open(KeyerSettings.WinKey.ComPort);
 }
 
 void ExternalKeyer::openDone(int code, int version) {
@@ -80,7 +80,7 @@ void ExternalKeyer::CloseDevice() { closed(true); }
 void ExternalKeyer::letGo() { closed(false); }
 
 void ExternalKeyer::closed(bool givePort) {
-    device_.wk_close();
+    device_.Close();
     if (givePort) KeyingPortOwner().Give(KeyingPortUser::ExternalKeyer);
     Keyer.WinKeyVersion = 0;
     Keyer.WinKeyStatus = 0;
@@ -127,7 +127,7 @@ void ExternalKeyer::feedStep() {
         endFeed();
         return;
     }
-    Keyer.WinKeyStatus = device_.wk_getstatus();
+    Keyer.WinKeyStatus = device_.Status();
     if (!device_.IsOpen()) return; // the port failed: lost() ended it
     if (Keyer.WinKeyStatus >= 5) {
         if (now() - lastProgress_ < kNoProgressMs) return;
@@ -138,7 +138,7 @@ void ExternalKeyer::feedStep() {
         return;
     }
     const QChar c = Keyer.CWBuffer.front();
-    device_.wk_char(c.unicode());
+    device_.SendChar(c.unicode());
     if (!device_.IsOpen()) return;
     Keyer.CWBuffer.remove(0, 1);
     lastProgress_ = now();
@@ -158,8 +158,8 @@ void ExternalKeyer::ApplyWinKeySettings() {
     SendWeight();
     SendLeadIn();
     SendRatio();
-    device_.wk_pincfg(KeyerSettings.WinKey.PinConfig);
-    device_.wk_setmode(KeyerSettings.WinKey.Mode);
+    device_.SetPinConfig(KeyerSettings.WinKey.PinConfig);
+    device_.SetMode(KeyerSettings.WinKey.Mode);
 }
 
 namespace {
@@ -173,19 +173,19 @@ bool repair(QString& text, const std::optional<QString>& repaired) {
 
 void ExternalKeyer::SendSpeed() {
     const WinKeyBoxOutcome o = WinKeySpeedBox(KeyerSettings.WinKey.Speed);
-    if (o.send) device_.wk_wpm(*o.send);
+    if (o.send) device_.SetSpeed(*o.send);
     if (repair(KeyerSettings.WinKey.Speed, o.repair)) emit SettingsRepaired();
 }
 
 void ExternalKeyer::SendWeight() {
     const WinKeyBoxOutcome o = WinKeyWeightBox(KeyerSettings.WinKey.Weight);
-    if (o.send) device_.wk_weight(*o.send);
+    if (o.send) device_.SetWeight(*o.send);
     if (repair(KeyerSettings.WinKey.Weight, o.repair)) emit SettingsRepaired();
 }
 
 void ExternalKeyer::SendRatio() {
     const WinKeyBoxOutcome o = WinKeyRatioBox(KeyerSettings.WinKey.Ratio);
-    if (o.send) device_.wk_ditdah_ratio(*o.send);
+    if (o.send) device_.SetRatio(*o.send);
     if (repair(KeyerSettings.WinKey.Ratio, o.repair)) emit SettingsRepaired();
 }
 
@@ -196,7 +196,7 @@ void ExternalKeyer::SendTail() { sendLeadTail(false); }
 void ExternalKeyer::sendLeadTail(bool leadInChanged) {
     WinKeySettings& s = KeyerSettings.WinKey;
     const WinKeyLeadTailOutcome o = WinKeyLeadTailBoxes(s.LeadIn, s.Tail);
-    if (o.send) device_.wk_ptt_leadtail(o.send->first, o.send->second);
+    if (o.send) device_.SetLeadTail(o.send->first, o.send->second);
     if (o.repairLeft && repair(leadInChanged ? s.LeadIn : s.Tail, QStringLiteral("0"))) emit SettingsRepaired();
 }
 

@@ -159,11 +159,11 @@ public:
 
     // An external keyer not made yet has nothing to clear and holds nothing.
     void ClearExternalBuffer() override {
-        if (externalKeyer) externalKeyer->Device().wk_clearbuf();
+        if (externalKeyer) externalKeyer->Device().ClearBuffer();
     }
-    std::int32_t ExternalStatus() override { return externalKeyer ? externalKeyer->Device().wk_getstatus() : 0; }
+    std::int32_t ExternalStatus() override { return externalKeyer ? externalKeyer->Device().Status() : 0; }
     void ExternalBackspace() override {
-        if (externalKeyer) externalKeyer->Device().wk_backspace();
+        if (externalKeyer) externalKeyer->Device().Backspace();
     }
 };
 } // namespace

@@ -25,11 +25,11 @@ void WinKeyDevice::makePort() {
     port_->setUser(QStringLiteral("the external keyer"));
 }
 
-WinKeyDevice::~WinKeyDevice() { wk_close(); }
+WinKeyDevice::~WinKeyDevice() { Close(); }
 
 std::uint32_t WinKeyDevice::now() const { return platform().clock->TimeGetTime(); }
 
-void WinKeyDevice::wk_open(int port) {
+void WinKeyDevice::Open(int port) {
     if (phase_ != Phase::Closed) return; // open, or an open under way: its own outcome answers
     portNumber_ = port;
     awaitingOpen_ = true;
@@ -69,7 +69,7 @@ void WinKeyDevice::ask(const QByteArray& request, Phase next) {
     try {
         port_->Output(request);
     } catch (const VbError& e) {
-        // Told from the next step: this may be inside wk_open.
+        // Told from the next step: this may be inside Open.
         qCDebug(lcKeying) << "external keyer: the port failed:" << e.Description;
         port_->Close();
         pendingCode_ = LineLost;
@@ -147,10 +147,10 @@ void WinKeyDevice::closePort(const QByteArray& lastWords) {
     makePort();
 }
 
-void WinKeyDevice::wk_close() {
+void WinKeyDevice::Close() {
     const bool hostMode = phase_ == Phase::HostOpen || phase_ == Phase::Open;
     // The device keys on its own: what it holds is dropped and it leaves host mode before the port goes.
-    closePort(hostMode ? ClearBuffer() + HostClose() : QByteArray());
+    closePort(hostMode ? winkey::ClearBuffer() + HostClose() : QByteArray());
     phase_ = Phase::Closed;
     step_.Stop();
     awaitingOpen_ = false;
@@ -191,14 +191,14 @@ namespace {
 std::uint8_t low(int v) { return static_cast<std::uint8_t>(v & 0xFF); }
 } // namespace
 
-int WinKeyDevice::wk_wpm(int wpm) { return send(SetWpm(low(wpm))); }
-int WinKeyDevice::wk_weight(int weight) { return send(SetWeight(low(weight))); }
-int WinKeyDevice::wk_ptt_leadtail(int lead, int tail) { return send(SetPttLeadTail(low(lead), low(tail))); }
-int WinKeyDevice::wk_ditdah_ratio(int ratio) { return send(SetDitDahRatio(low(ratio))); }
-int WinKeyDevice::wk_pincfg(int config) { return send(SetPinConfig(low(config))); }
-int WinKeyDevice::wk_setmode(int mode) { return send(SetMode(low(mode))); }
+int WinKeyDevice::SetSpeed(int wpm) { return send(SetWpm(low(wpm))); }
+int WinKeyDevice::SetWeight(int weight) { return send(winkey::SetWeight(low(weight))); }
+int WinKeyDevice::SetLeadTail(int lead, int tail) { return send(SetPttLeadTail(low(lead), low(tail))); }
+int WinKeyDevice::SetRatio(int ratio) { return send(SetDitDahRatio(low(ratio))); }
+int WinKeyDevice::SetPinConfig(int config) { return send(winkey::SetPinConfig(low(config))); }
+int WinKeyDevice::SetMode(int mode) { return send(winkey::SetMode(low(mode))); }
 
-int WinKeyDevice::wk_char(int code) {
+int WinKeyDevice::SendChar(int code) {
     if (phase_ != Phase::Open) return NotOpen;
     const std::optional<std::uint8_t> b = CharacterByte(code);
     if (!b) return Success;
@@ -207,7 +207,7 @@ int WinKeyDevice::wk_char(int code) {
     return result;
 }
 
-int WinKeyDevice::wk_getstatus() {
+int WinKeyDevice::Status() {
     if (phase_ != Phase::Open) return NotOpen;
     pump();
     if (phase_ != Phase::Open) return NotOpen;
@@ -219,12 +219,12 @@ int WinKeyDevice::wk_getstatus() {
     return status;
 }
 
-int WinKeyDevice::wk_clearbuf() {
-    const int result = send(ClearBuffer());
+int WinKeyDevice::ClearBuffer() {
+    const int result = send(winkey::ClearBuffer());
     if (result == Success) charBusy_ = false;
     return result;
 }
 
-int WinKeyDevice::wk_backspace() { return send(Backspace()); }
+int WinKeyDevice::Backspace() { return send(winkey::Backspace()); }
 
 } // namespace tylog

@@ -1,5 +1,5 @@
 #pragma once
-// Our driver of the external keyer device: its serial port and host mode, with the wk_* operations the
+// Our driver of the external keyer device: its serial port and host mode, with the operations the
 // keyer's callers rely on. It never waits on the line: the open's answers are steps on an engine timer
 // with a bound (no echo in time -1, no answer to the open in time -3), and status bytes the device
 // pushes are taken as they arrive (the port's ReadyRead) and whenever the status is asked for.
@@ -30,30 +30,30 @@ public:
     // Opens the device on serial port `port`: the echo test, then host mode, whose answer is the
     // device's version byte. OpenDone tells the outcome later, from an engine timer step or the port's
     // event, never inside this call. An open under way or done already asks nothing more.
-    void wk_open(int port);
+    void Open(int port);
     // Empties the device's buffer, ends host mode and closes the port; an open in progress is dropped
     // (its OpenDone never comes).
-    void wk_close();
+    void Close();
 
     // The operations of the open device; on a closed one they send nothing and give -9.
-    int wk_wpm(int wpm);
-    int wk_weight(int weight);
-    int wk_ptt_leadtail(int lead, int tail);
-    int wk_ditdah_ratio(int ratio);
-    int wk_pincfg(int config);
-    int wk_setmode(int mode);
+    int SetSpeed(int wpm);
+    int SetWeight(int weight);
+    int SetLeadTail(int lead, int tail);
+    int SetRatio(int ratio);
+    int SetPinConfig(int config);
+    int SetMode(int mode);
     // A character to send: a code the device has no Morse for (below 0x20, which it would take as a
     // command, or above 0x7E) is not put on the line.
-    int wk_char(int code);
+    int SendChar(int code);
     // The device's status after what it has sent so far (winkey::ReplyReader): below 5 it takes
     // another character, 0 it holds nothing unsent. A character just handed over counts as busy until
     // the device says otherwise. A status of 5 or more that the device has not repeated for
     // kStatusAskMs is asked for (the answer comes later), so a status byte lost on the line holds
     // nothing up. -9 when closed.
-    int wk_getstatus();
+    int Status();
     static constexpr int kStatusAskMs = 500;
-    int wk_clearbuf();
-    int wk_backspace();
+    int ClearBuffer();
+    int Backspace();
 
     bool IsOpen() const { return phase_ == Phase::Open; }
     bool Opening() const { return phase_ == Phase::Opening || phase_ == Phase::Echo || phase_ == Phase::HostOpen; }
@@ -62,7 +62,7 @@ public:
     QString OpenFailure() const { return openFailure_; }
 
 signals:
-    // The outcome of wk_open: 0 and the version, or a negative code of winkey::Result and version 0
+    // The outcome of Open: 0 and the version, or a negative code of winkey::Result and version 0
     // (the port is closed again).
     void OpenDone(int code, int version);
     // The open device's port failed (the other end went away): the device is closed by then.

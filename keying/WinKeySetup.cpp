@@ -203,7 +203,7 @@ void frmWinKeyWindow::Command3_Click() {
 }
 
 void frmWinKeyWindow::cmdStop_Click() {
-    ExternalKeyerEngine().Device().wk_clearbuf();
+    ExternalKeyerEngine().Device().ClearBuffer();
     Keyer.CWBuffer.clear();
     cmdDone.SetFocus();
 }

@@ -239,8 +239,8 @@ TEST_F(ExternalKeyerTest, EveryResultCodeOfTheOpen) {
     EXPECT_EQ(device.peer.received.size(), sent);
     // A closed device takes nothing.
     keyer->CloseDevice();
-    EXPECT_EQ(keyer->Device().wk_wpm(20), -9);
-    EXPECT_EQ(keyer->Device().wk_getstatus(), -9);
+    EXPECT_EQ(keyer->Device().SetSpeed(20), -9);
+    EXPECT_EQ(keyer->Device().Status(), -9);
 }
 
 TEST_F(ExternalKeyerTest, ADeadDeviceIsToldOncePerTransmitDropsTheTextAndEndsTheRepeat) {
@@ -446,7 +446,7 @@ TEST_F(ExternalKeyerTest, TheDeviceStopsSendingOnEveryWayOut) {
         bool closes;
     };
     const Case cases[] = {
-        {"Stop (and Esc): the buffer emptied", [](ExternalKeyer& k) { k.Device().wk_clearbuf(); }, false},
+        {"Stop (and Esc): the buffer emptied", [](ExternalKeyer& k) { k.Device().ClearBuffer(); }, false},
         {"Close", [](ExternalKeyer& k) { k.CloseDevice(); }, true},
         {"the voice keyer opens its push-to-talk port",
          [](ExternalKeyer&) {
