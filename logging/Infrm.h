@@ -13,7 +13,6 @@
 #include "platform/vb/Forms.h"
 
 #include <QStringList>
-#include <QVariant>
 
 #include <array>
 #include <cstdint>

@@ -5,8 +5,6 @@
 #include "platform/vb/Design.h"
 #include "platform/vb/Forms.h"
 
-#include <QVariant>
-
 #include <cstdint>
 
 namespace tylog {
