@@ -157,6 +157,9 @@ int main(int argc, char** argv) {
     // for an operator (a missing file would open a message box first).
     const QDir data(QStringLiteral(TYLOG_SOURCE_DIR "/data"));
     for (const QString& name : data.entryList(QDir::Files)) QFile::copy(data.filePath(name), scratch.filePath(name));
+    // The home as a desktop makes it, with its documents folder: in a bare home the program cannot make
+    // its folders and says so in a message box before the setup window.
+    QDir(scratch.path()).mkdir(QStringLiteral("Documents"));
     XServer server;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
         }
         auto* setup = tylog::vb::IfLoaded<tylog::frmStationIDWindow>();
         if (setup && setup->windowHandle() == window) return true;
-        std::fprintf(stderr, "tylog_bench_startup_probe: a window other than the station setup came first\n");
+        std::fprintf(stderr, "tylog_bench_startup_probe: a window other than the station setup came first (\"%s\")\n",
+                     qPrintable(window->title()));
         _exit(2);
     };
     tylog::InstallRealPlatform();

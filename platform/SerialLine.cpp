@@ -4,7 +4,6 @@
 #include "platform/FatalUnkey.h"
 #include "platform/KeyLines.h"
 #include "platform/Platform.h"
-#include "platform/PortDevices.h"
 #include "platform/vb/ErrorGuard.h"
 
 #include <QFile>
@@ -76,6 +75,13 @@ QString missingGroup(const struct stat& st) {
     return QString::fromLocal8Bit(found->gr_name);
 }
 } // namespace
+
+// Qt's serial port, with its read notification reachable: reading from it switches the notification
+// back on, which is all its readData does (the bytes come from QIODevice's buffer).
+class SerialLine::Port : public QSerialPort {
+public:
+    void resumeReading() { (void)readData(nullptr, 0); }
+};
 
 bool ParseSerialSettings(const QString& text, SerialSettings* out) {
     const QStringList parts = text.split(',');
@@ -155,11 +161,12 @@ private:
     int left_;
 };
 
-SerialLine::SerialLine() : port_(NewSerialDevice()) {
-    port_->ErrorOccurred = [this](int e) { onPortError(e); };
+SerialLine::SerialLine() : port_(std::make_unique<Port>()) {
+    QObject::connect(port_.get(), &QSerialPort::errorOccurred, port_.get(),
+                     [this](QSerialPort::SerialPortError e) { onPortError(e); });
     // Events are passed on from the event loop, never from inside QSerialPort, so a handler may close
     // the port or drop this line.
-    QIODevice* io = &port_->io();
+    QIODevice* io = port_.get();
     QObject::connect(io, &QIODevice::readyRead, io, [this, io] {
         QMetaObject::invokeMethod(io, [this, io] {
             if (!PortOpen()) return;
@@ -174,6 +181,7 @@ SerialLine::SerialLine() : port_(NewSerialDevice()) {
 SerialLine::~SerialLine() {
     if (platform().keyLines) Close();
     else closePort(); // the kernel drops the lines as the device closes
+    port_->disconnect();
 }
 
 void SerialLine::setCommPort(int port) {
@@ -222,8 +230,10 @@ void SerialLine::setHandshaking(int mode) {
 void SerialLine::applySettings() {
     SerialSettings s;
     ParseSerialSettings(settings_, &s);
-    if (!port_->setFormat(s.baud, toParity(s.parity), s.dataBits, toStopBits(s.stopBitsTenths))) {
-        const QString why = port_->io().errorString();
+    if (!(port_->setBaudRate(s.baud) && port_->setParity(toParity(s.parity)) &&
+          port_->setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits)) &&
+          port_->setStopBits(toStopBits(s.stopBitsTenths)))) {
+        const QString why = port_->errorString();
         port_->clearError();
         throw VbError(InvalidSetting, QStringLiteral("%1: settings \"%2\" refused: %3").arg(PortName(), settings_, why));
     }
@@ -285,13 +295,13 @@ void SerialLine::Open() {
     }
     openPath_ = path;
     port_->setPortName(path);
-    port_->io().setObjectName(QStringLiteral("SerialLine(%1)").arg(PortName()));
+    port_->setObjectName(QStringLiteral("SerialLine(%1)").arg(PortName()));
     applySettings();
     applyHandshaking();
-    if (!port_->io().open(QIODevice::ReadWrite)) {
+    if (!port_->open(QIODevice::ReadWrite)) {
         const VbError failure = openFailure(path);
         port_->clearError();
-        port_->io().close();
+        port_->close();
         throw failure;
     }
     if (::fstat(port_->handle(), &st) == 0) {
@@ -320,8 +330,8 @@ QString SerialLine::deviceName(const QString& path) const {
 
 // Why the device did not open, in the operator's words, with the number the failure maps to.
 VbError SerialLine::openFailure(const QString& path) const {
-    const int e = port_->error();
-    const QString qtWhy = port_->io().errorString();
+    const QSerialPort::SerialPortError e = port_->error();
+    const QString qtWhy = port_->errorString();
     const QString device = deviceName(path);
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
@@ -378,7 +388,7 @@ void SerialLine::Close() {
 
 void SerialLine::closePort() {
     release(this);
-    if (port_->io().isOpen()) {
+    if (port_->isOpen()) {
         if (AboutToClose) {
             const std::function<void()> before = AboutToClose;
             before();
@@ -390,10 +400,10 @@ void SerialLine::closePort() {
         // hold close() for the driver's closing timeout.
         if (!keepOutput_) ::tcflush(fd, TCOFLUSH);
     }
-    port_->io().close();
+    port_->close();
 }
 
-bool SerialLine::PortOpen() const { return port_->io().isOpen(); }
+bool SerialLine::PortOpen() const { return port_->isOpen(); }
 
 int SerialLine::NativeHandle() const { return PortOpen() ? port_->handle() : -1; }
 
@@ -430,8 +440,8 @@ void SerialLine::onPortError(int error) {
         port_->resumeReading();
         return;
     }
-    const QString why = PortName() + ": " + port_->io().errorString();
-    rescued_ += port_->io().readAll(); // what arrived before the failure can still be read
+    const QString why = PortName() + ": " + port_->errorString();
+    rescued_ += port_->readAll(); // what arrived before the failure can still be read
     closePort();
     port_->clearError();
     if (inCall_ > 0) {
@@ -439,7 +449,7 @@ void SerialLine::onPortError(int error) {
         failure_ = why;
         return;
     }
-    QIODevice* io = &port_->io();
+    QIODevice* io = port_.get();
     QMetaObject::invokeMethod(io, [this, io, why] {
         if (PortOpen()) return; // opened again meanwhile
         const std::function<void(const VbError&)> handler = Error;
@@ -457,7 +467,7 @@ void SerialLine::flushWhatFits() {
 
 void SerialLine::fetch() {
     // Pulls what the device holds into the port's buffer; bounded, since a device may keep sending.
-    for (int i = 0; i < 64 && PortOpen() && port_->io().waitForReadyRead(0); ++i) {
+    for (int i = 0; i < 64 && PortOpen() && port_->waitForReadyRead(0); ++i) {
     }
     if (PortOpen()) port_->clearError();
 }
@@ -471,8 +481,8 @@ void SerialLine::Output(const QByteArray& bytes) {
     CallGuard g(inCall_);
     requireOpen("output");
     qCDebug(lcPlatform).noquote() << PortName() << ">" << bytes.toHex(' ');
-    if (port_->io().write(bytes) != bytes.size()) {
-        const QString why = port_->io().errorString();
+    if (port_->write(bytes) != bytes.size()) {
+        const QString why = port_->errorString();
         port_->clearError();
         requireOpen("output");
         throw VbError(VbError::DeviceIO, PortName() + ": " + why);
@@ -488,7 +498,7 @@ int SerialLine::OutBufferCount() {
     requireOpen("output count");
     int queued = 0;
     if (::ioctl(port_->handle(), TIOCOUTQ, &queued) != 0) queued = 0;
-    return static_cast<int>(port_->io().bytesToWrite()) + queued;
+    return static_cast<int>(port_->bytesToWrite()) + queued;
 }
 
 // ---- Closing once the output has left ----------------------------------------------------------
@@ -512,7 +522,7 @@ QByteArray SerialLine::Input() {
     if (PortOpen()) fetch();
     QByteArray data = rescued_;
     rescued_.clear();
-    if (PortOpen()) data += port_->io().readAll();
+    if (PortOpen()) data += port_->readAll();
     if (data.isEmpty()) requireOpen("input");
     else qCDebug(lcPlatform).noquote() << PortName() << "<" << data.toHex(' ');
     return data;
@@ -521,7 +531,7 @@ QByteArray SerialLine::Input() {
 int SerialLine::InBufferCount() {
     CallGuard g(inCall_);
     if (PortOpen()) fetch();
-    const qint64 n = rescued_.size() + (PortOpen() ? port_->io().bytesAvailable() : 0);
+    const qint64 n = rescued_.size() + (PortOpen() ? port_->bytesAvailable() : 0);
     if (n == 0) requireOpen("input count");
     return static_cast<int>(n);
 }

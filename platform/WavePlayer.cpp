@@ -5,10 +5,12 @@
 #include "platform/TextFile.h"
 #include "platform/VbError.h"
 
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QFile>
-#include <QLibrary>
+#include <QMediaDevices>
 #include <QSet>
 
 #include <algorithm>
@@ -203,40 +205,61 @@ bool WavePlayer::Playing() const { return RemainingMs() > 0; }
 
 namespace {
 
-using NewSoundOutput = SoundOutput* (*)();
-
-// The sound module, loaded once, with the first player: beside the program, else where the build put
-// it. Without it every player is silent, which is said once.
-NewSoundOutput soundModule() {
-    static const NewSoundOutput entry = [] {
-        const QString dirs[] = {QCoreApplication::applicationDirPath(), QStringLiteral(TYLOG_SOUND_MODULE_DIR)};
-        QString why;
-        for (const QString& dir : dirs) {
-            QLibrary module(dir + QStringLiteral("/tylog_qtsound"));
-            if (auto f = reinterpret_cast<NewSoundOutput>(module.resolve("tylog_new_sound_output"))) return f;
-            why = module.errorString();
-        }
-        qCWarning(lcPlatform).noquote() << "no sound: the sound module could not be loaded:" << why;
-        // Push-to-talk would key dead air: the operator hears of it, once, without being held up.
-        platform().dialogs->Notice("Voice messages and spoken prompts cannot be heard: the sound module "
-                                   "libtylog_qtsound.so was not found beside tylog (" + why + ").",
-                                   "No Sound");
-        return NewSoundOutput{};
-    }();
-    return entry;
+QAudioFormat::SampleFormat formatOf(WaveSamples::Kind kind) {
+    switch (kind) {
+    case WaveSamples::Unsigned8: return QAudioFormat::UInt8;
+    case WaveSamples::Signed16: return QAudioFormat::Int16;
+    case WaveSamples::Signed32: return QAudioFormat::Int32;
+    case WaveSamples::Float32: return QAudioFormat::Float;
+    }
+    return QAudioFormat::Unknown;
 }
 
 } // namespace
 
-QtWavePlayer::QtWavePlayer() {
-    if (const NewSoundOutput make = soundModule()) output_.reset(make());
-}
+// The machine's sound output over Qt Multimedia's audio sink. Samples are handed to the sink as they
+// are; no media pipeline decodes the file: Qt's media player could hang the program for good when a
+// message replaced one just started (its pipeline's threads and the caller deadlocked on each other's
+// locks).
+class QtWavePlayer::Output {
+public:
+    // The first look at the devices starts the sound system's connection: done here, with the player,
+    // so that the first message does not wait for it.
+    Output() { (void)QMediaDevices::defaultAudioOutput(); }
+    ~Output() { Stop(); }
+
+    // Plays the samples, cutting what plays.
+    void Start(const WaveSamples& sound) {
+        Stop();
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (device.isNull()) return; // nothing to hear it on; the player still times the sound
+        QAudioFormat format;
+        format.setSampleRate(sound.rate);
+        format.setChannelCount(sound.channels);
+        format.setSampleFormat(formatOf(sound.kind));
+        samples_.setData(sound.data);
+        samples_.open(QIODevice::ReadOnly);
+        sink_ = std::make_unique<QAudioSink>(device, format);
+        sink_->start(&samples_);
+    }
+
+    void Stop() {
+        if (sink_) sink_->stop();
+        sink_.reset();
+        samples_.close();
+    }
+
+private:
+    QBuffer samples_; // before the sink, which reads it until it is destroyed
+    std::unique_ptr<QAudioSink> sink_;
+};
+
+QtWavePlayer::QtWavePlayer() : output_(std::make_unique<Output>()) {}
 
 QtWavePlayer::~QtWavePlayer() = default;
 
 void QtWavePlayer::prepareSound(const QString& path, const QByteArray& file) {
     samples_ = {};
-    if (!output_) return;
     QString why;
     if (ReadWaveSamples(file, &samples_, &why)) return;
     samples_ = {};
@@ -251,11 +274,9 @@ void QtWavePlayer::prepareSound(const QString& path, const QByteArray& file) {
 
 void QtWavePlayer::startSound(const QString& path) {
     (void)path;
-    if (output_ && samples_.channels > 0) output_->Start(samples_);
+    if (samples_.channels > 0) output_->Start(samples_);
 }
 
-void QtWavePlayer::stopSound() {
-    if (output_) output_->Stop();
-}
+void QtWavePlayer::stopSound() { output_->Stop(); }
 
 } // namespace tylog

@@ -3,13 +3,22 @@
 // and the platform clock: the sound system's reports arrive through the event loop, late or never
 // (without a sound device some backends report "playing" forever), and the program waits for prompts
 // without serving window events.
-#include "platform/SoundOutput.h"
-
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <memory>
 
 namespace tylog {
+
+// A sound as the machine's output takes it: interleaved samples, each channel's sample of a frame in
+// turn.
+struct WaveSamples {
+    enum Kind { Unsigned8, Signed16, Signed32, Float32 };
+    Kind kind = Signed16;
+    int rate = 0;     // frames a second
+    int channels = 0;
+    QByteArray data;  // whole frames only
+};
 
 // The length in ms of a WAV file's sound, from its header: the byte rate of its "fmt " chunk and the
 // size of its "data" chunk, rounded up to the whole ms, so that a sound taken as ended has ended.
@@ -17,7 +26,7 @@ namespace tylog {
 // regular file, opened without waiting) or is no RIFF WAVE with both chunks.
 bool WaveLengthMs(const QString& path, std::uint32_t* ms, QString* why = nullptr);
 
-// The samples of a WAV file's sound, as the sound output takes them: plain samples (8-bit unsigned,
+// The samples of a WAV file's sound, as the machine's output takes them: plain samples (8-bit unsigned,
 // 16-, 24- or 32-bit signed, 32-bit floating; 24-bit ones widened to 32) of any channel count, the
 // data chunk cut to what the file holds and to whole frames. False, with why in the operator's words,
 // for anything else (a compressed encoding among them).
@@ -55,8 +64,8 @@ private:
     std::int64_t readyUs_ = 0;   // its length
 };
 
-// The player on the machine's sound output. Without the sound module (SoundOutput.h) it plays nothing
-// and still times each sound by its length.
+// The player on the machine's sound output (Qt Multimedia's audio sink). Without an output device it
+// plays nothing and still times each sound by its length.
 class QtWavePlayer : public WavePlayer {
 public:
     QtWavePlayer();
@@ -68,9 +77,10 @@ protected:
     void stopSound() override;
 
 private:
+    class Output;
     // Made with the player: constructing it costs the sound system's start, which the first sound
     // should not wait for.
-    std::unique_ptr<SoundOutput> output_;
+    std::unique_ptr<Output> output_;
     WaveSamples samples_; // the sound Open made ready; no frames when it cannot be heard
 };
 
