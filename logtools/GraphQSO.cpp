@@ -35,8 +35,6 @@ struct WaitCursor {
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-bool usable(double v) { return std::isfinite(v) && v > 0; }
-
 } // namespace
 
 GraphQSOWindow::GraphQSOWindow() : vb::Form("GraphQSO") {
@@ -102,12 +100,12 @@ void GraphQSOWindow::Form_Load() {
     // Fitted to the work area: a window designed full size fills it. A step that fails is skipped.
     const QRectF area = screen.WorkArea();
     const double w = area.width() * (designWidth / kDesignWidth), h = area.height() * (designHeight / kDesignHeight);
-    if (usable(w) && usable(h)) Move(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2, w, h);
+    if (UsableSize(w) && UsableSize(h)) Move(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2, w, h);
     else qCDebug(lcLogTools) << "rate graph: no usable work area, the window keeps its design size";
 
     const double fontFactor = std::min(screen.Width() / kDesignWidth, 1.5);
-    if (usable(Width() / kDesignWidth)) setFontSize(FontSize() * (Width() / kDesignWidth));
-    if (usable(fontFactor)) {
+    if (UsableSize(Width() / kDesignWidth)) setFontSize(FontSize() * (Width() / kDesignWidth));
+    if (UsableSize(fontFactor)) {
         using vb::Kind;
         ScaleControlsOfKinds(*this, {Kind::PictureBox, Kind::Line, Kind::Label, Kind::CommandButton},
                              {Width(), designWidth}, {Height(), designHeight}, {fontFactor});

@@ -43,7 +43,6 @@ public:
 
     // The port that opens: a number (1 to 10, through the port map) or a device path; the one set last
     // counts. Both throw PortInUse while the port is open; a number outside 1 to 10 throws InvalidPort.
-    int CommPort() const { return commPort_; }
     void setCommPort(int port);
     void setPortPath(const QString& path);
     // "COM3" for a port given by number, else the path.

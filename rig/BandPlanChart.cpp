@@ -31,8 +31,6 @@ constexpr ClassButton kClasses[] = {
     {&frmBandPlanWindow::Command6, "E", "Extra Frequency Privileges"},
 };
 
-bool usable(double v) { return std::isfinite(v) && v > 0; }
-
 // Fonts grow with the screen's width, at most half as large again.
 double fontFactor() { return std::min(platform().screen->Width() / 9600.0, 1.5); }
 } // namespace
@@ -74,14 +72,11 @@ void frmBandPlanWindow::Form_Load() {
 // The window covers the desktop's work area from its top left corner; its controls keep their places
 // in it.
 void frmBandPlanWindow::fitToWorkArea() {
-    const double oldW = Width(), oldH = Height();
-    const QRectF area = platform().screen->WorkArea();
-    if (!usable(oldW) || !usable(oldH) || !usable(area.width()) || !usable(area.height())) {
+    ScaleFactor x{1}, y{1};
+    if (!FitToWorkArea(*this, &x, &y)) {
         qCDebug(lcRig) << "privileges chart: no usable work area, the window keeps its design";
         return;
     }
-    Move(0, 0, area.width(), area.height());
-    const ScaleFactor x{Width(), oldW}, y{Height(), oldH};
     ScaleControlsOfKinds(*this, {vb::Kind::CommandButton, vb::Kind::Label, vb::Kind::Line}, x, y, {fontFactor()});
 }
 

@@ -28,8 +28,6 @@ constexpr double kRowPitch = 600;
 // Gap between an axis and the scale captions under it, as a share of the window's height.
 constexpr double kCaptionGap = 0.004;
 
-bool usable(double v) { return std::isfinite(v) && v > 0; }
-
 double readBack(const QString& caption) {
     double v = 0;
     return ParseNumber(caption, &v) ? v : 0;
@@ -92,7 +90,7 @@ void SpectrumMapWindow::Form_Load() {
     Screen& screen = *platform().screen;
     const double sw = screen.Width(), sh = screen.Height();
     // A screen without a usable size ends the load here; the window keeps its design.
-    if (!usable(sw) || !usable(sh)) {
+    if (!UsableSize(sw) || !UsableSize(sh)) {
         qCDebug(lcSpotting) << "spectrum map: no usable screen size";
         return;
     }
@@ -110,14 +108,11 @@ void SpectrumMapWindow::Form_Load() {
 }
 
 void SpectrumMapWindow::FitToWorkArea() {
-    const double oldW = Width(), oldH = Height();
-    const QRectF area = platform().screen->WorkArea();
-    if (!usable(oldW) || !usable(oldH) || !usable(area.width()) || !usable(area.height())) {
+    ScaleFactor x{1}, y{1};
+    if (!tylog::FitToWorkArea(*this, &x, &y)) {
         qCDebug(lcSpotting) << "spectrum map: no usable work area, the window keeps its size";
         return;
     }
-    Move(0, 0, area.width(), area.height());
-    const ScaleFactor x{Width(), oldW}, y{Height(), oldH};
     for (vb::Control* c : Controls()) ScaleControlGeometry(*c, x, y);
 }
 

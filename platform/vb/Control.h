@@ -56,7 +56,6 @@ public:
     // A caption is shown whole: where it does not fit the box at the font's size, it is drawn in the
     // largest size below that which fits (FontSize keeps the size set). On for every kind with a
     // caption; a label that lists more than its box can hold turns it off and is cut instead.
-    bool ShrinkToFit() const { return shrinkToFit_; }
     void setShrinkToFit(bool on);
     // The point size the widget draws in: FontSize, or less where the caption needs it.
     double ShownFontSize() const;

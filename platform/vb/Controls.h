@@ -68,7 +68,6 @@ public:
     void setSelText(const QString& t);
     int MaxLength() const { return maxLength_; } // a line end counts as two characters (CR LF)
     void setMaxLength(int n);
-    bool Locked() const { return locked_; }
     void setLocked(bool l);
     void setAlignment(int a); // 0 left, 1 right, 2 centre
     // Inserts text as if typed: every character passes the form's KeyPress (with KeyPreview) and this
@@ -369,7 +368,6 @@ public:
     const T& operator[](int index) const { return *items_.at(index); }
     bool Exists(int index) const { return items_.count(index) != 0; }
     void Unload(int index) { items_.erase(index); }
-    int LBound() const { return items_.empty() ? 0 : items_.begin()->first; }
     int UBound() const { return items_.empty() ? -1 : items_.rbegin()->first; }
     int Count() const { return static_cast<int>(items_.size()); }
     auto begin() { return items_.begin(); }

@@ -138,6 +138,19 @@ void ScaleControlsOfKinds(vb::Form& frm, std::initializer_list<vb::Kind> kinds, 
     }
 }
 
+bool UsableSize(double v) { return std::isfinite(v) && v > 0; }
+
+bool FitToWorkArea(vb::Form& form, ScaleFactor* x, ScaleFactor* y) {
+    const double oldW = form.Width(), oldH = form.Height();
+    const QRectF area = platform().screen->WorkArea();
+    if (!UsableSize(oldW) || !UsableSize(oldH) || !UsableSize(area.width()) || !UsableSize(area.height()))
+        return false;
+    form.Move(0, 0, area.width(), area.height());
+    *x = {form.Width(), oldW};
+    *y = {form.Height(), oldH};
+    return true;
+}
+
 void ScaleToolWindow(vb::Form& form, const QRectF& area, double screenWidth) {
     const double rx = area.width() / 9600.0;
     const double ry = area.height() / 7200.0;

@@ -38,6 +38,15 @@ void ScaleControlGeometry(vb::Control& c, ScaleFactor x, ScaleFactor y);
 void ScaleControlsOfKinds(vb::Form& frm, std::initializer_list<vb::Kind> kinds, ScaleFactor x, ScaleFactor y,
                           ScaleFactor font);
 
+// Whether a size can scale a window: finite and above 0 (a screen the platform cannot measure may
+// give 0 or NaN).
+bool UsableSize(double v);
+
+// Moves the window to the top left corner of the screen with the work area's size, and gives by how
+// much it grew each way, for its controls. False, with the window left as it is, when its own size or
+// the work area's is not usable.
+bool FitToWorkArea(vb::Form& form, ScaleFactor* x, ScaleFactor* y);
+
 // The scaling rule of the tool windows (keyers, external keyer setup, tuning keypad, frequency test), which differs from
 // ScaleFormToScreen: the window takes the same share of `area` (the screen, or the desktop work area) as
 // of the 9600 x 7200 design screen and is centred in it exactly; its own font grows with its new width /
