@@ -22,9 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -640,19 +638,6 @@ bool knownEnd(const QByteArray& nativePath, QByteArray* joint, qint64* size, qin
     return true;
 }
 
-// log.txt opened for appending when it is the very file the store last left or read, under the name
-// log.txt itself, unchanged since: no look for the name and no stat of the path before the append.
-// -1 (nothing open) otherwise.
-int openKnownEnd() {
-    if (!gKnownEnd.file.valid || !gKnownEnd.path.endsWith("/" + QFile::encodeName(kLogName))) return -1;
-    const int fd = ::open(gKnownEnd.path.constData(), O_RDWR | O_APPEND | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && isKnownFile(st)) return fd;
-    ::close(fd);
-    return -1;
-}
-
 // The bytes of log.txt the records 1..count hold as they stand: those of the last load, and of the
 // lines appended since that read back as their records. While the log's revision is the one given
 // here (every change to a record other than one added at the end gives a new one), a reload that
@@ -1163,33 +1148,22 @@ void AppendLastContact() {
     // one more record after the file's last complete one, or it is not written.
     const ContactRecord& rec = ContactLog.Rec[ContactLog.Count];
     const QByteArray line = LogLine(rec);
-    QString path;
-    QByteArray native; // path as the system names it
+    const QString path = foundLog();
+    const QByteArray native = QFile::encodeName(path);
     QByteArray joint;
     qint64 size = 0, wholeEnd = 0;
-    const int fd = openKnownEnd();
-    if (fd >= 0) {
-        native = gKnownEnd.path;
-        path = QFile::decodeName(native);
-        joint = gKnownEnd.joint;
-        size = gKnownEnd.file.size;
-        wholeEnd = gKnownEnd.wholeEnd;
-    } else {
-        path = foundLog();
-        native = QFile::encodeName(path);
-        if (!knownEnd(native, &joint, &size, &wholeEnd)) {
-            const QByteArray current = QFileInfo(path).isFile() ? ReadAllBytes(path) : QByteArray();
-            const LogReading reading = scanLog(current);
-            if (reading.fault != LogReading::Fault::None) {
-                const VbError e = faultError(reading);
-                throw VbError(e.Number, QDir::toNativeSeparators(path) +
-                                            " does not end after a complete contact, so a contact added to it could "
-                                            "not be read back (" + e.Description + ").");
-            }
-            joint = reading.joint;
-            size = current.size();
-            wholeEnd = reading.wholeEnd;
+    if (!knownEnd(native, &joint, &size, &wholeEnd)) {
+        const QByteArray current = QFileInfo(path).isFile() ? ReadAllBytes(path) : QByteArray();
+        const LogReading reading = scanLog(current);
+        if (reading.fault != LogReading::Fault::None) {
+            const VbError e = faultError(reading);
+            throw VbError(e.Number, QDir::toNativeSeparators(path) +
+                                        " does not end after a complete contact, so a contact added to it could "
+                                        "not be read back (" + e.Description + ").");
         }
+        joint = reading.joint;
+        size = current.size();
+        wholeEnd = reading.wholeEnd;
     }
     gKnownEnd.file.valid = false;
     const bool follows = gLoaded.count == ContactLog.Count - 1 && gLoaded.revision == ContactLog.Revision &&
@@ -1198,8 +1172,7 @@ void AppendLastContact() {
     // End marks after the last record (blank lines, a ^Z) would shift the new line's values: the
     // line takes their place. The line ends with CR LF.
     FileState after;
-    if (fd >= 0) AppendSyncedTo(fd, path, joint + line, size, wholeEnd, &after);
-    else AppendSynced(path, joint + line, size, wholeEnd, &after);
+    AppendSynced(path, joint + line, size, wholeEnd, &after);
     rememberState(native, after, QByteArray(), -1);
     if (follows && readsBackAs(line, rec)) {
         gLoaded.bytes += line;

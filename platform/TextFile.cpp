@@ -258,28 +258,8 @@ Held heldAfter(const QString& path, off_t size, const QByteArray& bytes) {
     return held;
 }
 
-} // namespace
-
-void AppendSynced(const QString& path, const QByteArray& bytes, qint64 expectedSize, qint64 cutTo, FileState* after) {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    // Nothing was made when the open failed: whether the file is there tells whose permission it was.
-    if (fd < 0) {
-        const int err = errno;
-        throw FileWriteError(err, path, !QFileInfo::exists(path));
-    }
-    const off_t size = ::lseek(fd, 0, SEEK_END);
-    if (size < 0 || (expectedSize >= 0 && size != expectedSize)) {
-        const int err = errno;
-        ::close(fd);
-        if (size < 0) throw FileWriteError(err, path, false);
-        throw VbError(VbError::DeviceIO,
-                      "The file changed while it was being written (" + QDir::toNativeSeparators(path) + ")");
-    }
-    AppendSyncedTo(fd, path, bytes, size, cutTo, after);
-}
-
-void AppendSyncedTo(int fd, const QString& path, const QByteArray& bytes, qint64 size, qint64 cutTo, FileState* after) {
+// Appends to a file opened for appending (fd, which this closes) and found size bytes long.
+void appendSyncedTo(int fd, const QString& path, const QByteArray& bytes, qint64 size, qint64 cutTo, FileState* after) {
     if (after) after->valid = false;
     if (cutTo >= 0 && cutTo < size) {
         if (::ftruncate(fd, cutTo) != 0) {
@@ -313,23 +293,25 @@ void AppendSyncedTo(int fd, const QString& path, const QByteArray& bytes, qint64
                                             "what was written.");
 }
 
-void AppendLineSynced(const QString& path, const QByteArray& line) {
-    QByteArray out;
-    qint64 size = -1;
-    QString why;
-    const int fd = OpenRegularFile(path, &why);
-    if (fd >= 0) {
-        size = ::lseek(fd, 0, SEEK_END);
-        if (size > 0) {
-            char tail[2] = {0, 0};
-            const off_t from = size >= 2 ? size - 2 : 0;
-            const ssize_t got = ::pread(fd, tail, static_cast<size_t>(size - from), from);
-            if (!(got == 2 && tail[0] == '\r' && tail[1] == '\n')) out += CrLf;
-        }
-        ::close(fd);
+} // namespace
+
+void AppendSynced(const QString& path, const QByteArray& bytes, qint64 expectedSize, qint64 cutTo, FileState* after) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Nothing was made when the open failed: whether the file is there tells whose permission it was.
+    if (fd < 0) {
+        const int err = errno;
+        throw FileWriteError(err, path, !QFileInfo::exists(path));
     }
-    out += line;
-    AppendSynced(path, out, size < 0 ? -1 : size);
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size < 0 || (expectedSize >= 0 && size != expectedSize)) {
+        const int err = errno;
+        ::close(fd);
+        if (size < 0) throw FileWriteError(err, path, false);
+        throw VbError(VbError::DeviceIO,
+                      "The file changed while it was being written (" + QDir::toNativeSeparators(path) + ")");
+    }
+    appendSyncedTo(fd, path, bytes, size, cutTo, after);
 }
 
 void CopyFileAtomic(const QString& from, const QString& to) {

@@ -39,13 +39,6 @@ QByteArray ReadAllBytes(const QString& path, qint64 limit = -1);
 // permissions), so a failure leaves the old file whole and no temporary behind. A path that is a
 // symbolic link writes the file it points to.
 void WriteFileAtomic(const QString& path, const QByteArray& bytes);
-// Appends bytes to path (created when missing) and syncs them before it returns. With expectedSize
-// 0 or more the file must still be that long (as the caller read it), else nothing is written; with
-// cutTo 0 up to expectedSize, what the file holds past cutTo is dropped before the bytes go on (end
-// marks after its last record). Throws VbError exactly when the bytes are not in the file: a write or
-// sync that failed is taken back; after any failure what the file holds decides, so bytes written and
-// synced whose close failed count as written. A file left with part of the bytes is said to be so in
-// the error.
 // A file as the system describes it: which file it is, its size and when it last changed.
 struct FileState {
     bool valid = false;
@@ -54,17 +47,16 @@ struct FileState {
     off_t size = 0;
     timespec mtime{};
 };
-// after, when given, is the file's state once the bytes are in (not valid after a failure or when it
-// could not be read).
+// Appends bytes to path (created when missing) and syncs them before it returns. With expectedSize
+// 0 or more the file must still be that long (as the caller read it), else nothing is written; with
+// cutTo 0 up to expectedSize, what the file holds past cutTo is dropped before the bytes go on (end
+// marks after its last record). Throws VbError exactly when the bytes are not in the file: a write or
+// sync that failed is taken back; after any failure what the file holds decides, so bytes written and
+// synced whose close failed count as written. A file left with part of the bytes is said to be so in
+// the error. after, when given, is the file's state once the bytes are in (not valid after a failure
+// or when it could not be read).
 void AppendSynced(const QString& path, const QByteArray& bytes, qint64 expectedSize = -1, qint64 cutTo = -1,
                   FileState* after = nullptr);
-// AppendSynced to a file the caller has opened for appending (fd, which this closes) and found size
-// bytes long.
-void AppendSyncedTo(int fd, const QString& path, const QByteArray& bytes, qint64 size, qint64 cutTo = -1,
-                    FileState* after = nullptr);
-// AppendSynced of a line; when the file is not empty and does not end with CR LF, CR LF goes first so
-// the line starts a line of its own.
-void AppendLineSynced(const QString& path, const QByteArray& line);
 // Byte copy; with a temporary file and rename, so the target is never half-written.
 void CopyFileAtomic(const QString& from, const QString& to);
 // The path in folder of stem + suffix, or where that file exists already, of stem-2 + suffix, stem-3
