@@ -19,7 +19,8 @@
 namespace tylog {
 
 void ResetProcessState() {
-    // The engines first: what they keyed is released while the state they keyed it by stands.
+    // The voice keyer first: what it keyed is released while the state it keyed it by stands. The CW
+    // and external keyers release as they reset, below.
     ResetVoiceKeyer();
     Folders = {};
     Station = {};

@@ -20,8 +20,9 @@ void Parallel(int fd, unsigned long request, unsigned char releaseByte, bool key
 
 // Releases everything on the list (async-signal-safe).
 void ReleaseAll();
-// Installs the fatal path: the handlers of the fatal signals (on their own stack, so a stack overflow
-// is caught too) and of std::terminate. Once per run; the real platform calls it.
+// Installs the fatal path: the handlers of the fatal signals (on the main thread's own signal stack,
+// so its stack overflow is caught too; other threads that key make a ThreadStack) and of
+// std::terminate. Once per run; the real platform calls it.
 void Install();
 
 // A signal stack for the thread that makes it, while it lives. The stack a fatal handler runs on is
