@@ -13,6 +13,7 @@
 //   the keystroke's goal of 0.2 ms; EventLoopWhileSending: how late a 1 ms timer comes meanwhile,
 //   beside the same window with nothing sent.
 #include "bench/EventLoopProbe.h"
+#include "bench/KeyingPriority.h"
 #include "bench/WindowBench.h"
 #include "keying/CWKeyer.h"
 #include "keying/KeyerSettings.h"
@@ -26,11 +27,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <atomic>
 #include <cmath>
-#include <pthread.h>
-#include <sched.h>
-#include <thread>
 
 using namespace tylog;
 using namespace tylog::bench;
@@ -73,23 +70,18 @@ QString Words(int elements) {
 std::vector<double> FloorErrors(const std::vector<std::int64_t>& intervals, const std::function<void()>& busy) {
     std::vector<double> errors;
     errors.reserve(intervals.size());
-    std::atomic<bool> done{false};
-    std::thread keying([&] {
-        sched_param prio{};
-        prio.sched_priority = 10;
-        ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &prio); // as the keying thread asks
-        SystemClock clock;
-        std::int64_t woke = clock.SteadyMicros();
-        for (std::int64_t interval : intervals) {
-            const std::int64_t deadline = woke + interval;
-            clock.SleepUntilMicros(deadline);
-            woke = clock.SteadyMicros();
-            errors.push_back(static_cast<double>(woke - deadline));
-        }
-        done = true;
-    });
-    while (!done) busy();
-    keying.join();
+    RunAtKeyingPriority(
+        [&] {
+            SystemClock clock;
+            std::int64_t woke = clock.SteadyMicros();
+            for (std::int64_t interval : intervals) {
+                const std::int64_t deadline = woke + interval;
+                clock.SleepUntilMicros(deadline);
+                woke = clock.SteadyMicros();
+                errors.push_back(static_cast<double>(woke - deadline));
+            }
+        },
+        busy);
     return errors;
 }
 

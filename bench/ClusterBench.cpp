@@ -64,6 +64,12 @@ public:
     }
     void DisplayBandMapLabels() override { next_.DisplayBandMapLabels(); }
     bool BandMapShown() const override { return next_.BandMapShown(); }
+    // Counts a call that was never handed on, or more than once.
+    void Tally(const QString& call, int& missing, int& twice) const {
+        const int n = handed.value(call);
+        missing += n == 0;
+        twice += n > 1;
+    }
     QHash<QString, int> handed;
     int total = 0;
 
@@ -166,11 +172,8 @@ void SpotsThroughTheEngine(benchmark::State& state) {
             cluster.reset();
             agw.reset();
         });
-        for (const QByteArray& line : lines) {
-            const int n = counting.handed.value(QString::fromLatin1(line.mid(26, 13)).trimmed());
-            missing += n == 0;
-            twice += n > 1;
-        }
+        for (const QByteArray& line : lines)
+            counting.Tally(QString::fromLatin1(line.mid(26, 13)).trimmed(), missing, twice);
         Link<LoggingWindowLink>::install(&windowLink);
     }
     state.counters["spots"] = kLines;
@@ -258,11 +261,7 @@ void SpotBurstIntoTheLoggingWindow(benchmark::State& state) {
         probe.Stop();
         spotting.Command2_Click(); // Close Port
         peer.Run([&] { cluster.reset(); });
-        for (const QString& call : calls) {
-            const int n = counting.handed.value(call);
-            missing += n == 0;
-            twice += n > 1;
-        }
+        for (const QString& call : calls) counting.Tally(call, missing, twice);
         Link<LoggingWindowLink>::install(&windowLink);
     }
     state.counters["spots"] = kBurst;

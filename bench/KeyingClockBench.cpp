@@ -4,6 +4,7 @@
 // contest log in a loop on the user-interface thread. TYLOG_BENCH_WAITS sets the number of waits
 // (10,000 by default: five minutes a figure).
 #include "bench/EventLoopProbe.h"
+#include "bench/KeyingPriority.h"
 #include "bench/WindowBench.h"
 #include "logging/Outfrm.h"
 #include "logstore/ContactLog.h"
@@ -11,10 +12,6 @@
 #include "platform/TextFile.h"
 
 #include <QApplication>
-#include <atomic>
-#include <pthread.h>
-#include <sched.h>
-#include <thread>
 
 using namespace tylog;
 using namespace tylog::bench;
@@ -31,25 +28,17 @@ int Waits() {
 std::vector<double> SleepErrors(int waits, const std::function<void()>& busy) {
     std::vector<double> errors;
     errors.reserve(static_cast<size_t>(waits));
-    std::atomic<bool> done{false};
-    std::thread keying([&] {
-        sched_param prio{};
-        prio.sched_priority = 10;
-        ::pthread_setschedparam(::pthread_self(), SCHED_FIFO, &prio); // as the keying thread asks
-        SystemClock clock;
-        std::int64_t deadline = clock.SteadyMicros();
-        for (int i = 0; i < waits; ++i) {
-            deadline += 30000;
-            clock.SleepUntilMicros(deadline);
-            errors.push_back(static_cast<double>(clock.SteadyMicros() - deadline));
-        }
-        done = true;
-    });
-    while (!done) {
-        if (busy) busy();
-        else std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    keying.join();
+    RunAtKeyingPriority(
+        [&] {
+            SystemClock clock;
+            std::int64_t deadline = clock.SteadyMicros();
+            for (int i = 0; i < waits; ++i) {
+                deadline += 30000;
+                clock.SleepUntilMicros(deadline);
+                errors.push_back(static_cast<double>(clock.SteadyMicros() - deadline));
+            }
+        },
+        busy);
     return errors;
 }
 
