@@ -1,6 +1,6 @@
-// Spot intake: the frequency and call of a cluster spot as the logging window cleans them, the
-// country lookup of the call, the spot-list row and the spot table. Input: frequency text, call and
-// the rest of the cluster line, separated by 0x1F, as UTF-8.
+// Spot intake: the frequency and call of a cluster spot as it is parsed where it arrives (ParseSpot),
+// the country lookup of the call, the spot-list row and the spot table. Input: frequency text, call
+// and the rest of the cluster line, separated by 0x1F, as UTF-8.
 #include "core/ProcessState.h"
 #include "core/ReferenceTables.h"
 #include "fuzz/FuzzSupport.h"
@@ -26,9 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QList<QByteArray> pieces = fuzz::Split(data, size, 3);
     const QString freq = QString::fromUtf8(pieces[0]);
     const QString rawCall = QString::fromUtf8(pieces[1]);
-    QString record = QString::fromUtf8(pieces[2]);
-    const qsizetype cr = record.indexOf('\r');
-    if (cr >= 0) record.truncate(cr);
+    const std::optional<Spot> spot = ParseSpot(rawCall, freq, QString::fromUtf8(pieces[2]));
 
     double mhz = 0;
     const bool accepted = ParseSpotFrequency(freq, &mhz);
@@ -46,7 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(CleanSpotCall(call) == call);
     LookupDXCountry(rawCall);
     SpotLabelPrefix(rawCall);
-    if (!accepted || call.isEmpty()) return 0;
+    // The spot the cluster hands up is exactly what the pieces give.
+    FUZZ_CHECK(spot.has_value() == (accepted && !call.isEmpty()));
+    if (!spot) return 0;
+    FUZZ_CHECK(spot->call == call && spot->mhz == mhz && !spot->record.contains('\r'));
+    const QString& record = spot->record;
 
     FUZZ_CHECK(SpotListRow(call, mhz, record).size() == 8);
     // The same station spotted again, in other letters: its earlier spot leaves the table.
