@@ -110,22 +110,28 @@ FileFailure ReadRegularFile(const QString& path, QByteArray* out, QString* why, 
     struct stat st {};
     qint64 want = ::fstat(fd, &st) == 0 ? static_cast<qint64>(st.st_size) : 0;
     if (limit >= 0) want = std::min(want, limit);
+    // Read straight into the array, the whole file in one call, with room after it: a file that grew
+    // meanwhile is read on, and a few lines appended to what was read (the log's kept bytes) need no
+    // copy of it.
+    constexpr qint64 kRoom = 65536;
     QByteArray data;
-    data.reserve(static_cast<qsizetype>(want));
-    char chunk[65536];
+    data.reserve(static_cast<qsizetype>(limit >= 0 ? std::min(want + kRoom, limit) : want + kRoom));
     for (;;) {
-        qint64 ask = sizeof chunk;
+        qint64 ask = std::max<qint64>(want - data.size(), 0) + kRoom;
         if (limit >= 0) ask = std::min(ask, limit - data.size());
         if (ask <= 0) break;
-        const ssize_t got = ::read(fd, chunk, static_cast<size_t>(ask));
-        if (got < 0 && errno == EINTR) continue;
+        const qsizetype at = data.size();
+        data.resize(at + static_cast<qsizetype>(ask));
+        const ssize_t got = ::read(fd, data.data() + at, static_cast<size_t>(ask));
+        const int err = errno;
+        data.resize(at + std::max<qsizetype>(got, 0));
+        if (got < 0 && err == EINTR) continue;
         if (got < 0) {
-            *why = QString::fromLocal8Bit(std::strerror(errno));
+            *why = QString::fromLocal8Bit(std::strerror(err));
             ::close(fd);
             return FileFailure::CannotRead;
         }
         if (got == 0) break;
-        data.append(chunk, got);
     }
     ::close(fd);
     *out = std::move(data);
