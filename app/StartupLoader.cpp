@@ -11,11 +11,13 @@
 #include "keying/KeyerState.h"
 #include "keying/PhoneFrm.h"
 #include "keying/WinKeySetup.h"
+#include "keying/WinKeySettings.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"
 #include "platform/ValueFile.h"
-#include "rig/RigSettingsFile.h"
 #include "platform/VbError.h"
+#include "rig/RigSettingsFile.h"
+#include "spotting/SpotSettings.h"
 
 #include <QDir>
 
@@ -125,8 +127,12 @@ void LoadStationSetup(frmStationIDWindow& f) {
         selectAnswers(f);
     }
     loadStep(FindNoCase(Folders.ProgramFolder, "wave2.txt"), [] { LoadVoiceSettings(); });
+    // Silent, as the two after CW.txt: what it cannot read keeps its default. Before CW.txt, whose
+    // choice of the external keyer loads the window that shows it.
+    LoadWinKeySettings();
     loadStep(FindNoCase(Folders.ProgramFolder, "cw.txt"), [] { LoadCWSettings(); });
-    LoadRigSettings(); // silent: what it cannot read keeps its default
+    LoadRigSettings();
+    LoadSpotSettings();
     if (settingsRead) fillFields(f);
 }
 
@@ -159,8 +165,8 @@ void LoadCWSettings() {
         return;
     }
     // The window loads when first shown. What its showing these settings does beyond the window is
-    // done now: the external keyer chosen loads its window (which reads WK.txt), and the counting loop
-    // chosen without a count is calibrated.
+    // done now: the external keyer chosen loads its window (which shows WK.txt's settings, read before),
+    // and the counting loop chosen without a count is calibrated.
     if (settings.KeyingType == 5) frmWinKey();
     if (settings.Timing == CWTiming::Loop && settings.LoopsPer60ms == 0) CWKeyerEngine().CalibrateCWLoop();
 }

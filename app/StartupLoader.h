@@ -5,9 +5,12 @@ namespace tylog {
 class frmStationIDWindow;
 
 // The setup window's load: scales it, reads QSOpref.txt (all or nothing) and checks the UTC offset,
-// fills the prefix and state tables, sets the two answers, reads the keyer settings from wave2.txt and
-// CW.txt and the radio's from RigCntrl.txt (their windows load when first shown) and fills the setup fields from the settings. Each file that fails is told by name and why, and
-// the loader goes on; without the settings the answers and fields stay empty and the offset unasked.
+// fills the prefix and state tables, sets the two answers, reads the keyer settings from wave2.txt,
+// WK.txt and CW.txt, the radio's from RigCntrl.txt and the spotting's from PackSpot.txt (their windows
+// load when first shown and show them) and fills the setup fields from the settings. Each file that
+// fails is told by name and why (WK.txt, RigCntrl.txt and PackSpot.txt are silent: what they cannot
+// give keeps its default), and the loader goes on; without the settings the answers and fields stay
+// empty and the offset unasked.
 void LoadStationSetup(frmStationIDWindow& f);
 
 // The keyers' settings, read at the setup window's load. wave2.txt into KeyerSettings.Voice, which the

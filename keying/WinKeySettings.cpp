@@ -75,6 +75,15 @@ void WriteWinKeySettings(const QString& path, const WinKeySettings& s) {
 
 QString WinKeySettingsPath() { return FindNoCase(Folders.DataFolder, "WK.txt"); }
 
+void LoadWinKeySettings() {
+    WinKeySettings start;
+    start.ComPort = KeyerSettings.WinKey.ComPort;
+    const SettingsFile<WinKeySettings> file = ReadWinKeySettings(WinKeySettingsPath(), start);
+    KeyerSettings.WinKey = file.settings;
+    // A file that fails part way keeps the speed it gave; otherwise the speed is the CW speed.
+    KeyerSettings.WinKey.SpeedFollowsCW = file.whole || !file.opened;
+}
+
 WinKeyBoxOutcome WinKeySpeedBox(const QString& text) { return rangeBox(text, 0, 99, "18"); }
 WinKeyBoxOutcome WinKeyWeightBox(const QString& text) { return rangeBox(text, 0, 99, "50"); }
 WinKeyBoxOutcome WinKeyRatioBox(const QString& text) { return rangeBox(text, 32, 67, "50"); }

@@ -18,6 +18,10 @@ SettingsFile<WinKeySettings> ReadWinKeySettings(const QString& path, const WinKe
 void WriteWinKeySettings(const QString& path, const WinKeySettings& settings);
 // Where the file is: the data folder's WK.txt, under whatever letters it was found by.
 QString WinKeySettingsPath();
+// The start-up: WK.txt read into KeyerSettings.WinKey over the defaults and the port in force, which
+// stays when the file does not say another. Silent: without the file the defaults stand; a file that
+// fails part way gives what was read, and its speed stands when the window loads.
+void LoadWinKeySettings();
 
 // What leaving a box does: the byte to send, if any, and the text the box is repaired to, if any.
 struct WinKeyBoxOutcome {

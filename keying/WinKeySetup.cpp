@@ -126,13 +126,9 @@ void frmWinKeyWindow::Form_Load() {
     // Scaled as the CW window it opens from is, so its text is the same size.
     Screen& screen = *platform().screen;
     ScaleToolWindow(*this, screen.WorkArea(), screen.Width());
-    // Each load reads the file afresh; the port in force stays when the file does not say another.
-    WinKeySettings start;
-    start.ComPort = KeyerSettings.WinKey.ComPort;
-    const SettingsFile<WinKeySettings> file = ReadWinKeySettings(WinKeySettingsPath(), start);
-    KeyerSettings.WinKey = file.settings;
-    // A file that fails part way keeps the speed it gave; otherwise the speed is the CW speed.
-    if (file.whole || !file.opened) KeyerSettings.WinKey.Speed = KeyerSettings.CW.Speed;
+    // The start-up read the settings; the speed is the CW speed of the moment the window loads.
+    WinKeySettings& s = KeyerSettings.WinKey;
+    if (s.SpeedFollowsCW) s.Speed = KeyerSettings.CW.Speed;
     ShowSettings();
 }
 
@@ -212,6 +208,8 @@ void frmWinKeyWindow::cmdDone_Click() {
     const QString path = WinKeySettingsPath();
     try {
         WriteWinKeySettings(path, KeyerSettings.WinKey);
+        // Whole in the file now: the speed follows the CW speed at a later load, as a whole file's does.
+        KeyerSettings.WinKey.SpeedFollowsCW = true;
         ReportSaveSuccess(path);
     } catch (const VbError& e) {
         // The old file stays whole; the window closes all the same, and the operator is told.

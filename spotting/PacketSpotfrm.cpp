@@ -183,42 +183,27 @@ void PacketSpotfrmWindow::scaleToScreen() {
 
 void PacketSpotfrmWindow::Form_Load() {
     try {
-        // The values start empty: what this run knows comes from the file and the operator.
-        SpottingSettings = SpotSettings{};
         scaleToScreen();
         for (const SpotTransportRow& row : SpotTransports) List1.AddItem(row.name);
         DisableTransportControls();
         loading_ = true;
-        LoadSpotSettings();
+        // The start-up read the settings; only a whole file's are shown.
+        if (SpottingSettings.ReadWhole) ShowSettings();
     } catch (const VbError& e) {
         qCDebug(lcSpotting) << Q_FUNC_INFO << e.Description;
     }
     loading_ = false;
 }
 
-void PacketSpotfrmWindow::LoadSpotSettings() {
+void PacketSpotfrmWindow::ShowSettings() {
     try {
-        const SpotSettingsFile file = ReadSpotSettings(SpotSettingsPath());
-        // The values of the window take what was read before any failure; the boxes only a whole file.
-        SpotSettings& v = SpottingSettings;
-        const SpotSettings& r = file.settings;
-        const int n = file.read;
-        if (n >= 1) v.TncBaud = r.TncBaud;
-        if (n >= 2) v.TncParity = r.TncParity;
-        if (n >= 3) v.TncDataBits = r.TncDataBits;
-        if (n >= 4) v.TncStopBits = r.TncStopBits;
-        if (n >= 5) v.TncCommPort = r.TncCommPort;
-        if (n >= 6) v.TncPowerLine = r.TncPowerLine;
-        if (n >= 7) v.Transport = r.Transport;
-        if (n >= 9) v.TncHandshake = r.TncHandshake;
-        if (!file.whole()) return;
-
-        chkConvToHex.setValue(r.ConvertToHex);
-        OptList.setValue(r.OptList);
+        const SpotSettings v = SpottingSettings; // a copy: the boxes write back into it as they change
+        chkConvToHex.setValue(v.ConvertToHex);
+        OptList.setValue(v.OptList);
         SpottingSettings.OptList = OptList.Value();
-        txtHex.setText(r.TncHex);
-        txtTelnetPort.setText(r.TelnetPort);
-        txtTelnetHost.setText(r.TelnetHost);
+        txtHex.setText(v.TncHex);
+        txtTelnetPort.setText(v.TelnetPort);
+        txtTelnetHost.setText(v.TelnetHost);
 
         for (int i = 0; i < List1.ListCount(); ++i)
             if (SpotTransportOf(List1.List(i)) == v.Transport.Transport()) List1.setListIndex(i);
@@ -236,7 +221,7 @@ void PacketSpotfrmWindow::LoadSpotSettings() {
         else if (transportIs(SpotTransport::PacketEngine)) EnableAgwControls();
         if (!transportIs(SpotTransport::None)) Command1_Click();
     } catch (const VbError& e) {
-        // What was read or applied before the failure stays.
+        // What was shown or applied before the failure stays.
         qCDebug(lcSpotting) << Q_FUNC_INFO << e.Description;
     }
 }

@@ -95,7 +95,9 @@ public:
     void EnableTelnetControls();
     void EnableAgwControls();
     void ShowSpotHelp();
-    void LoadSpotSettings();
+    // Shows SpottingSettings as the start-up read them from a whole file and opens the transport they
+    // choose; a port out of 1 to 10 ends the showing before the serial options.
+    void ShowSettings();
     void ApplySerialOptions();
 
     ClusterEngine& Engine() { return *engine_; }

@@ -86,4 +86,29 @@ void WriteSpotSettings(const QString& path, const SpotSettings& s) { WriteFileAt
 
 QString SpotSettingsPath() { return FindNoCase(Folders.ProgramFolder, QStringLiteral("PackSpot.txt")); }
 
+void LoadSpotSettings() {
+    const SpotSettingsFile file = ReadSpotSettings(SpotSettingsPath());
+    // What this run knows comes from the file and the operator: the values start empty.
+    SpotSettings v;
+    const SpotSettings& r = file.settings;
+    const int n = file.read;
+    if (n >= 1) v.TncBaud = r.TncBaud;
+    if (n >= 2) v.TncParity = r.TncParity;
+    if (n >= 3) v.TncDataBits = r.TncDataBits;
+    if (n >= 4) v.TncStopBits = r.TncStopBits;
+    if (n >= 5) v.TncCommPort = r.TncCommPort;
+    if (n >= 6) v.TncPowerLine = r.TncPowerLine;
+    if (n >= 7) v.Transport = r.Transport;
+    if (n >= 9) v.TncHandshake = r.TncHandshake;
+    if (file.whole()) {
+        v.ConvertToHex = r.ConvertToHex;
+        v.OptList = r.OptList;
+        v.TncHex = r.TncHex;
+        v.TelnetPort = r.TelnetPort;
+        v.TelnetHost = r.TelnetHost;
+        v.ReadWhole = true;
+    }
+    SpottingSettings = v;
+}
+
 } // namespace tylog

@@ -1,7 +1,7 @@
 #pragma once
 // The spotting settings as a value, in one process-wide place, and their file PackSpot.txt in the
-// program folder. The cluster engine reads the value; the spotting window shows it and keeps it
-// current as the operator edits, and its "&Done" saves it.
+// program folder. The start-up reads the file into the value; the cluster engine reads the value; the
+// spotting window shows it and keeps it current as the operator edits, and its "&Done" saves it.
 #include "spotting/SpotTransport.h"
 
 #include <QString>
@@ -9,7 +9,7 @@
 namespace tylog {
 
 // PackSpot.txt's 14 values, in file order. The TNC's serial values are those of its last opening (or of
-// the last load): the window gathers them from its option buttons when it opens the port.
+// the file): the window gathers them from its option buttons when it opens the port.
 struct SpotSettings {
     QString TncBaud;      // "1200" .. "19200"; trailing blanks are ignored where it is used
     QString TncParity;    // "O", "N", "E"
@@ -25,6 +25,10 @@ struct SpotSettings {
     QString TncHex;       // the TNC's command-mode character, two hexadecimal digits
     QString TelnetPort;
     QString TelnetHost;
+
+    // PackSpot.txt as the start-up found it: read whole. Only then does the window show the values
+    // when it loads, and open the transport they choose.
+    bool ReadWhole = false;
 };
 
 inline SpotSettings SpottingSettings;
@@ -51,5 +55,10 @@ QByteArray SpotSettingsBytes(const SpotSettings& s);
 
 // The file in the program folder, under the name it has there.
 QString SpotSettingsPath();
+
+// The start-up: PackSpot.txt into SpottingSettings. Silent: the values read before a failure are
+// taken but the hidden box's, List DX Only's and the display's, the TNC's command character and the
+// Telnet host and port, which only a whole file gives; List DX Only starts off whatever the file says.
+void LoadSpotSettings();
 
 } // namespace tylog

@@ -14,11 +14,15 @@
 #include "app/StationSetupWindow.h"
 #include "keying/CWFrm.h"
 #include "keying/KeyerState.h"
+#include "keying/KeyerSettings.h"
 #include "keying/PhoneFrm.h"
+#include "keying/WinKeySetup.h"
 #include "platform/TextFile.h"
 #include "platform/vb/Forms.h"
 #include "rig/RigControlfrm.h"
 #include "rig/RigSettings.h"
+#include "spotting/PacketSpotfrm.h"
+#include "spotting/SpotSettings.h"
 #include "tests/app/StartupTestEnv.h"
 
 #include <QBuffer>
@@ -273,6 +277,42 @@ TEST(Startup, TheRadioSettingsAreReadAndTheRadioWindowTakesTheFilesTypeWhenItLoa
     EXPECT_EQ(radio.List1.Text(), "Kenwood");
     EXPECT_TRUE(radio.optComm[1].Value());
     EXPECT_TRUE(radio.OptFreq.Value());
+}
+
+// WK.txt and PackSpot.txt are read with the other settings, for their windows to show when they load;
+// CW.txt's choice of the external keyer loads its window at the start-up, and it shows WK.txt's
+// settings with the CW speed.
+TEST(Startup, TheExternalKeyerAndSpottingSettingsAreReadForTheirWindows) {
+    StartupTestEnv env;
+    env.copyShippedData();
+    env.enterProgramFolder();
+    QByteArray cw = env.prog.read("CW.txt");
+    ASSERT_TRUE(cw.contains("\r\n0\r\n\"&H378\""));
+    env.prog.write("CW.txt", cw.replace("\r\n0\r\n\"&H378\"", "\r\n5\r\n\"&H378\"")); // the external keyer
+    ASSERT_TRUE(QDir().mkpath(env.dataFolder()));
+    WriteFileAtomic(env.dataFolder() + "/WK.txt",
+                    CrLfLines({"4", "\"18\"", "\"60\"", "\"1\"", "\"2\"", "\"45\"", "5", "32"}));
+    SpotSettings spotting;
+    spotting.Transport = "Telnet";
+    spotting.OptList = true;
+    spotting.TelnetHost = "127.0.0.1";
+    env.prog.write("PackSpot.txt", SpotSettingsBytes(spotting));
+    RunStartup();
+
+    EXPECT_EQ(KeyerSettings.WinKey.ComPort, 4);
+    EXPECT_EQ(KeyerSettings.WinKey.Weight, "60");
+    frmWinKeyWindow* wk = vb::IfLoaded<frmWinKeyWindow>();
+    ASSERT_NE(wk, nullptr) << "loaded hidden for the keyer CW.txt chooses";
+    EXPECT_EQ(wk->txtWKComPort.Text(), "4");
+    EXPECT_EQ(wk->txtWKWPM.Text(), "25") << "the CW speed";
+    EXPECT_TRUE(wk->optUltimatic.Value());
+
+    EXPECT_EQ(vb::IfLoaded<PacketSpotfrmWindow>(), nullptr);
+    EXPECT_EQ(SpottingSettings.Transport, "Telnet");
+    EXPECT_TRUE(SpottingSettings.OptList);
+    PacketSpotfrmWindow& spot = PacketSpotfrm();
+    EXPECT_EQ(spot.List1.Text(), "Telnet");
+    EXPECT_EQ(spot.txtTelnetHost.Text(), "127.0.0.1");
 }
 
 TEST(Startup, RemovesOnlyTheProgramsOwnTemporariesAndMovesDoubtfulNamesIntoBackup) {

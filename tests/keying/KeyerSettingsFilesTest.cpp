@@ -3,6 +3,7 @@
 #include "app/StartupLoader.h"
 #include "core/ProcessState.h"
 #include "keying/CWFrm.h"
+#include "keying/WinKeySettings.h"
 #include "keying/WinKeySetup.h"
 #include "keying/KeyerSettingsFiles.h"
 #include "keying/KeyerState.h"
@@ -258,6 +259,7 @@ TEST_F(KeyerFiles, TheExternalKeyerChosenInCWFileLoadsItsWindowWithWKFile) {
     Folders.DataFolder = data.path();
     data.write("WK.txt", CrLfLines({"4", "\"18\"", "\"60\"", "\"1\"", "\"2\"", "\"45\"", "5", "32"}));
     dir.write("CW.txt", CwFile("5"));
+    LoadWinKeySettings(); // the start-up reads it before CW.txt
     LoadCWSettings();
     EXPECT_EQ(Keyer.CWKeyingType, 5);
     EXPECT_EQ(vb::IfLoaded<CWFrmWindow>(), nullptr);

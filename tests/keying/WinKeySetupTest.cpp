@@ -1,9 +1,11 @@
 // The external keyer window as the operator uses it, against the fake device: its design, the
-// settings read from and written to WK.txt, the boxes' checks, Open, Close, Test, Stop and the close box.
+// settings the start-up read from WK.txt shown and written back, the boxes' checks, Open, Close, Test,
+// Stop and the close box.
 #include "keying/CWFrm.h"
 #include "keying/ExternalKeyer.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
+#include "keying/WinKeySettings.h"
 #include "keying/WinKeySetup.h"
 #include "tests/keying/KeyerWindowFixture.h"
 #include "tests/support/KeyerPeers.h"
@@ -24,6 +26,7 @@ protected:
         Folders.DataFolder = dir.path();
         KeyerSettings.CW.Speed = "21";
         Station.OwnCall = "Q7BZW";
+        LoadWinKeySettings(); // as the start-up reads it: no WK.txt yet
     }
     static void Advance(int ms) { Fakes().clock.Advance(static_cast<std::uint32_t>(ms)); }
     // Open clicked, the device answering the echo test and the open; the settings taken in.
@@ -94,7 +97,7 @@ TEST_F(WinKeyWindow, FirstUseShowsTheDefaultsAndDoneWritesThem) {
     EXPECT_EQ(dir.read("WK.txt"), CrLfLines({"5", "\"21\"", "\"50\"", "\"0\"", "\"0\"", "\"50\"", "8", "48"}));
 }
 
-TEST_F(WinKeyWindow, TheFileIsReadAtEachLoad) {
+TEST_F(WinKeyWindow, TheStartUpReadsTheFileAndTheWindowShowsIt) {
     struct Case {
         const char* name;
         QByteArray file;
@@ -117,6 +120,7 @@ TEST_F(WinKeyWindow, TheFileIsReadAtEachLoad) {
     for (const Case& c : cases) {
         dir.write("WK.txt", c.file);
         KeyerSettings.WinKey = {};
+        LoadWinKeySettings();
         frmWinKeyWindow& f = frmWinKey();
         EXPECT_EQ(f.txtWKComPort.Text(), c.port) << c.name;
         EXPECT_EQ(f.txtWKWPM.Text(), c.speed) << c.name;
@@ -131,6 +135,29 @@ TEST_F(WinKeyWindow, TheFileIsReadAtEachLoad) {
             << c.name << ": " << written.toStdString();
         vb::Unload(f);
     }
+}
+
+// The window edits the value: a later load shows it, not the file, with the CW speed of the moment
+// it loads.
+TEST_F(WinKeyWindow, ALaterLoadShowsTheValueWithTheCWSpeedOfThatMoment) {
+    dir.write("WK.txt", CrLfLines({"3", "\"18\"", "\"55\"", "\"1\"", "\"2\"", "\"45\"", "5", "16"}));
+    LoadWinKeySettings();
+    KeyerSettings.CW.Speed = "25"; // changed after the start-up
+    frmWinKeyWindow& f = frmWinKey();
+    EXPECT_EQ(f.txtWKWPM.Text(), "25");
+    ShowActive(f);
+    TypeAndLeave(f.txtWeight, "60");
+    f.close(); // the close box unloads it
+    ASSERT_EQ(vb::IfLoaded<frmWinKeyWindow>(), nullptr);
+
+    dir.write("WK.txt", CrLfLines({"4", "\"18\"", "\"50\""}));
+    KeyerSettings.CW.Speed = "30";
+    frmWinKeyWindow& again = frmWinKey();
+    EXPECT_EQ(again.txtWKComPort.Text(), "3");
+    EXPECT_EQ(again.txtWeight.Text(), "60");
+    EXPECT_EQ(again.txtWKWPM.Text(), "30");
+    EXPECT_TRUE(again.optPTT.Value());
+    EXPECT_TRUE(again.optIambicA.Value());
 }
 
 TEST_F(WinKeyWindow, ThePortBoxShowsThePortThatWillBeUsed) {

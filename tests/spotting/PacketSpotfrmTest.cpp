@@ -1,7 +1,7 @@
-// The DX spotting window: its design, the transport list with its help and enabling, PackSpot.txt at
-// load and at "&Done", the send box and its keys, and the ways the logging windows open it. The
-// transports behind it are real peers: a cluster on the loopback address, a TNC on a pseudo-terminal,
-// the fake packet engine.
+// The DX spotting window: its design, the transport list with its help and enabling, PackSpot.txt as
+// the start-up reads it and the window shows it, and at "&Done", the send box and its keys, and the
+// ways the logging windows open it. The transports behind it are real peers: a cluster on the loopback
+// address, a TNC on a pseudo-terminal, the fake packet engine.
 #include "spotting/PacketSpotfrm.h"
 #include "core/ProcessState.h"
 #include "logstore/ContactLog.h"
@@ -95,6 +95,7 @@ TEST_F(SpottingWindowTest, FirstRunTelnetOpensAndDoneKeepsItForTheNextStart) {
     // The next start: Telnet chosen and enabled, its help shown, nothing opened (the stored port 0 ends
     // the loading before it).
     vb::Unload(f);
+    LoadSpotSettings(); // the next start-up reads what "&Done" saved
     PacketSpotfrmWindow& again = PacketSpotfrm();
     EXPECT_EQ(again.List1.Text(), "Telnet");
     EXPECT_TRUE(again.txtTelnetHost.Enabled());
@@ -123,6 +124,7 @@ TEST_F(SpottingWindowTest, AStoredTncIsOpenedWithItsChoicesAndReopenedAfterAChan
     s.OptList = true;
     s.TncHex = "1B";
     dir.write("PackSpot.txt", Stored(s));
+    LoadSpotSettings(); // as the start-up reads it
 
     PacketSpotfrmWindow& f = PacketSpotfrm();
     EXPECT_EQ(f.List1.Text(), "TNC");
@@ -257,8 +259,65 @@ TEST_F(SpottingWindowTest, TheSendBoxWithThePacketEngine) {
     EXPECT_EQ(agw.received[4].kind, 'd');
 }
 
+// What the start-up takes of a file that is cut short or holds a value that does not convert, and
+// that the window shows and opens only what a whole file gave.
+TEST_F(SpottingWindowTest, TheStartUpTakesWhatAShortFileGaveAndTheWindowShowsOnlyAWholeOne) {
+    LineServer cluster;
+    SpotSettings stored;
+    stored.TncBaud = "9600";
+    stored.TncParity = "N";
+    stored.TncDataBits = "8";
+    stored.TncStopBits = "1";
+    stored.TncCommPort = 2;
+    stored.TncPowerLine = "R";
+    stored.Transport = "Telnet";
+    stored.ConvertToHex = 1;
+    stored.TncHandshake = 3;
+    stored.ListDXOnly = 1;
+    stored.OptList = true;
+    stored.TncHex = "1B";
+    stored.TelnetPort = QString::number(cluster.Port());
+    stored.TelnetHost = "127.0.0.1";
+    const QList<QByteArray> lines = Stored(stored).split('\n');
+    const auto firstLines = [&lines](int n) { return lines.mid(0, n).join('\n') + '\n'; };
+    struct Case {
+        const char* what;
+        QByteArray file;
+        int handshake;     // what the values hold: the ninth value is taken from a file cut after it
+        bool whole;        // and the last five values only from a whole file
+    } cases[] = {
+        {"whole", Stored(stored), 3, true},
+        {"cut after the handshaking", firstLines(9), 3, false},
+        {"a hidden box's value of no box", QByteArray(Stored(stored)).replace("\r\n1\r\n3\r\n", "\r\n7\r\n3\r\n"), 0,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("PackSpot.txt", c.file);
+        LoadSpotSettings();
+        const SpotSettings& v = SpottingSettings;
+        EXPECT_EQ(v.TncBaud, "9600");
+        EXPECT_EQ(v.TncCommPort, 2);
+        EXPECT_EQ(v.Transport, "Telnet");
+        EXPECT_EQ(v.TncHandshake, c.handshake);
+        EXPECT_EQ(v.ListDXOnly, 0) << "starts off whatever the file says";
+        EXPECT_EQ(v.ConvertToHex, c.whole ? 1 : 0);
+        EXPECT_EQ(v.OptList, c.whole);
+        EXPECT_EQ(v.TncHex, c.whole ? "1B" : "");
+        EXPECT_EQ(v.TelnetHost, c.whole ? "127.0.0.1" : "");
+
+        PacketSpotfrmWindow& f = PacketSpotfrm();
+        EXPECT_EQ(f.List1.Text(), c.whole ? "Telnet" : "");
+        EXPECT_EQ(f.txtTelnetHost.Text(), c.whole ? "127.0.0.1" : "");
+        EXPECT_EQ(f.OptList.Value(), c.whole);
+        EXPECT_EQ(f.Label4.Visible(), c.whole) << "the link opened by the load";
+        vb::Unload(f);
+    }
+}
+
 TEST_F(SpottingWindowTest, DoneTellsAFailedSaveAndKeepsTheOldFile) {
     dir.write("PackSpot.txt", "old");
+    LoadSpotSettings(); // as the start-up reads it
     PacketSpotfrmWindow& f = PacketSpotfrm();
     ShowActive(f);
     {
@@ -308,6 +367,7 @@ protected:
         s.TelnetHost = "127.0.0.1";
         s.TelnetPort = QString::number(cluster.Port());
         this->folder.write("PackSpot.txt", SpotSettingsBytes(s));
+        LoadSpotSettings(); // as the start-up reads it
     }
     LineServer cluster;
 };
