@@ -1,6 +1,7 @@
 // The log store on a contest log, each against its floor, paired: loading log.txt (floor: reading it
 // and splitting it into fields), rewriting it (floor: the same bytes written to a temporary file in the
-// folder, synced and renamed over it) and appending one contact (floor: open, append, fsync, close).
+// folder, synced and renamed over it, and the folder synced) and appending one contact (floor: open,
+// append, fsync, close).
 // These parts have no goal of their own (the window's reload and commit, in LoggingBench, do): the
 // ratios show where the time of those goes.
 #include "bench/ContestLog.h"
@@ -41,6 +42,9 @@ void WriteSyncRename(const QByteArray& bytes) {
     ::fsync(fd);
     ::close(fd);
     ::rename(tmp.constData(), QFile::encodeName(FloorPath()).constData());
+    const int dfd = ::open(QFile::encodeName(Folders.ProgramFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(dfd);
+    ::close(dfd);
 }
 
 void AppendFsyncClose(const QByteArray& line) {

@@ -10,7 +10,7 @@
 //   existing log?", beside the loader alone (the same load with nothing read ahead);
 // - an edit, from Done in the contact editor, and a delete, from Yes to "Are you sure?", each until
 //   the window shows the log rewritten and reloaded, against a durable rewrite of the log's bytes (a
-//   temporary file written, synced and renamed over another; goal 3x);
+//   temporary file written, synced and renamed over another, and the folder synced; goal 3x);
 // - the commit of a contact from Enter until the window shows it (the record synced, every control
 //   set and the window repainted) against opening a file in the same folder, appending one line,
 //   fsync and closing (goal 3x).
@@ -80,8 +80,10 @@ inline QByteArray WithoutRecord(const QByteArray& log, int k) {
     return log.left(from) + log.mid(to);
 }
 
-// Write, sync and rename over: a durable rewrite of a file of these bytes in the log's folder.
+// Write, sync, rename over and sync the folder: a durable rewrite of a file of these bytes in the log's
+// folder (until the folder is synced, a crash may bring the old file back).
 inline void DurableRewrite(const QByteArray& bytes) {
+    const QByteArray folder = QFile::encodeName(Folders.ProgramFolder);
     const QByteArray path = QFile::encodeName(JoinPath(Folders.ProgramFolder, "floor.txt"));
     const QByteArray tmp = path + ".tmp";
     const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -89,6 +91,10 @@ inline void DurableRewrite(const QByteArray& bytes) {
     ::fsync(fd);
     ::close(fd);
     if (::rename(tmp.constData(), path.constData()) != 0) std::abort();
+    const int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) std::abort();
+    ::fsync(dfd);
+    ::close(dfd);
 }
 
 // arg 0: the log's size; arg 1: the ReloadKind. The window is shown over the log log.txt holds.
