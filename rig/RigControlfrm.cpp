@@ -6,6 +6,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/Dialogs.h"
 #include "platform/Platform.h"
+#include "platform/Screen.h"
 #include "platform/Session.h"
 #include "platform/TextFile.h"
 #include "platform/VbError.h"
@@ -14,8 +15,6 @@
 #include "rig/FrequencyTest.h"
 #include "rig/RigHex.h"
 #include "rig/RigSettingsFile.h"
-
-#include <algorithm>
 
 namespace tylog {
 
@@ -36,23 +35,6 @@ constexpr PollChoice kPollRates[] = {
     {&RigControlfrmWindow::optPollSlow, "S"},
     {&RigControlfrmWindow::optReallySlow, "R"},
 };
-
-// The window takes the same share of the work area as of the design screen, centred in it; controls
-// move and grow with it, their fonts with the screen's width, at most 1.5 times.
-void scaleToWorkArea(vb::Form& form) {
-    Screen& screen = *platform().screen;
-    const QRectF area = screen.WorkArea();
-    const double designWidth = form.Width(), designHeight = form.Height();
-    const double w = designWidth / DesignScreenWidth * area.width();
-    const double h = designHeight / DesignScreenHeight * area.height();
-    form.Move((area.width() - w) / 2, (area.height() - h) / 2, w, h);
-    form.setFontSize(form.FontSize() * w / DesignScreenWidth);
-    using vb::Kind;
-    ScaleControlsOfKinds(form,
-                         {Kind::CheckBox, Kind::OptionButton, Kind::Frame, Kind::ListBox, Kind::CommandButton,
-                          Kind::TextBox, Kind::Label, Kind::Line},
-                         {w, designWidth}, {h, designHeight}, {std::min(screen.Width() / DesignScreenWidth, 1.5)});
-}
 
 } // namespace
 
@@ -261,7 +243,9 @@ void RigControlfrmWindow::wireEvents() {
 
 void RigControlfrmWindow::Form_Load() {
     try {
-        scaleToWorkArea(*this);
+        // The tool windows' scaling over the work area's size, centred from the screen's top left corner.
+        Screen& screen = *platform().screen;
+        ScaleToolWindow(*this, QRectF(QPointF(0, 0), screen.WorkArea().size()), screen.Width());
         for (const RadioType& type : RadioTypes()) List1.AddItem(type.name);
         // The start-up read the settings; the file's radio type is taken when the window loads.
         RigSettingsLoading = true;

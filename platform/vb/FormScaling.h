@@ -47,7 +47,7 @@ bool UsableSize(double v);
 // the work area's is not usable.
 bool FitToWorkArea(vb::Form& form, ScaleFactor* x, ScaleFactor* y);
 
-// The scaling rule of the tool windows (keyers, external keyer setup, tuning keypad, frequency test), which differs from
+// The scaling rule of the tool windows (keyers, external keyer setup, radio, tuning keypad, frequency test), which differs from
 // ScaleFormToScreen: the window takes the same share of `area` (the screen, or the desktop work area) as
 // of the 9600 x 7200 design screen and is centred in it exactly; its own font grows with its new width /
 // 9600. Check boxes, option buttons, frames, list boxes, buttons, text boxes and labels move and resize

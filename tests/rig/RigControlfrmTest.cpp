@@ -94,6 +94,25 @@ TEST_F(RigWindowTest, MatchesItsDesign) {
     EXPECT_EQ(vb::DesignDifferences(f, {.Caption = " Rig Interface Setup"}, rows), QStringList());
 }
 
+// The window takes the work area's share of the design screen, centred from the screen's top left
+// corner whatever the work area's own corner; controls move and grow with it, their fonts with the
+// screen's width, at most 1.5 times.
+TEST_F(RigWindowTest, TakesTheWorkAreasShareCentredFromTheScreensCorner) {
+    Fakes().screen.workArea = QRectF(300, 600, 14400, 10800); // a panel on the left and one at the top
+    RigControlfrmWindow design; // not loaded: as designed
+    RigControlfrmWindow& w = RigControlfrm();
+    const double rx = 14400.0 / 9600, ry = 10800.0 / 7200;
+    EXPECT_DOUBLE_EQ(w.Width(), design.Width() * rx);
+    EXPECT_DOUBLE_EQ(w.Height(), design.Height() * ry);
+    EXPECT_DOUBLE_EQ(w.Left(), (14400 - w.Width()) / 2);
+    EXPECT_DOUBLE_EQ(w.Top(), (10800 - w.Height()) / 2);
+    EXPECT_DOUBLE_EQ(w.FontSize(), design.FontSize() * w.Width() / 9600);
+    EXPECT_DOUBLE_EQ(w.List1.Left(), design.List1.Left() * rx);
+    EXPECT_DOUBLE_EQ(w.List1.Height(), design.List1.Height() * ry);
+    EXPECT_DOUBLE_EQ(w.Command1.Top(), design.Command1.Top() * ry);
+    EXPECT_DOUBLE_EQ(w.Command1.FontSize(), design.Command1.FontSize() * 1.5);
+}
+
 TEST_F(RigWindowTest, FirstStateWithoutASettingsFile) {
     Station.RigType = "Kenwood"; // from the station settings: no entry is chosen without the file
     RigControlfrmWindow& w = RigControlfrm();
