@@ -11,7 +11,7 @@ void InstallEngines() {
     Link<Keyers>::install(&Keyers::OnEngines());
     Link<SpottingLink>::install(&InstalledSpottingLink());
     Link<RadioLink>::install(&InstalledRadio());
-    Link<VoiceWindowLink>::install(&InstalledVoiceWindow());
+    ConnectVoiceWindow();
 }
 
 } // namespace tylog

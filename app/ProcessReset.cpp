@@ -8,6 +8,7 @@
 #include "keying/ExternalKeyer.h"
 #include "keying/KeyerSettings.h"
 #include "keying/KeyerState.h"
+#include "keying/Keyers.h"
 #include "keying/KeyingPort.h"
 #include "keying/VoiceKeyer.h"
 #include "logstore/ContactLog.h"
@@ -40,6 +41,7 @@ void ResetProcessState() {
     ResetExternalKeyer();
     KeyingPortOwner() = {};
     ResetLinks();
+    QObject::disconnect(&KeyerRequests(), nullptr, nullptr, nullptr); // the voice window's, as a link
     ResetSaveReports();
 }
 

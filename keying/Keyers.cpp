@@ -7,7 +7,6 @@
 #include "keying/ExternalKeyer.h"
 #include "keying/KeyerBoxes.h"
 #include "keying/KeyerSettings.h"
-#include "keying/PhoneFrm.h"
 #include "keying/VoiceKeyer.h"
 #include "keying/WinKeyProtocol.h"
 #include "platform/Dialogs.h"
@@ -47,6 +46,11 @@ void Keyers::ExternalBackspace() {}
 
 // ---- The engines ------------------------------------------------------------------------------------
 
+KeyerWindowRequests& KeyerRequests() {
+    static KeyerWindowRequests requests;
+    return requests;
+}
+
 namespace {
 // Not destroyed at the program's exit: the unkey steps have released the lines and stopped the device
 // by then, and their serial ports must not outlive the application object.
@@ -69,7 +73,7 @@ void showInvalidVoicePort(const QString& why) {
     MsgBox("The port you have selected for Phone keying is invalid.  Please select another or enter 0 for none." +
                QString(CrLf) + why,
            vbOKOnly, "Invalid port.");
-    Link<VoiceWindowLink>::get().ShowToCorrectPort();
+    emit KeyerRequests().VoicePortToCorrect();
 }
 
 void showNotConnected(int port, const QString& why) {

@@ -6,6 +6,7 @@
 // Start-up installs Keyers::OnEngines(), whose operations call the engines. None of it loads a window.
 #include "core/Link.h"
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
 
@@ -43,5 +44,15 @@ public:
 
 // The installed instance; the default one until another is installed.
 inline Keyers& keyers() { return Link<Keyers>::get(); }
+
+// What the keyer engines' reports ask of a window, told by signal: the voice window, shown modally when
+// hidden so that the operator can correct a push-to-talk port that was refused. Start-up connects the
+// voice window (ConnectVoiceWindow, keying/PhoneFrm.h); unconnected, nothing shows.
+class KeyerWindowRequests : public QObject {
+    Q_OBJECT
+signals:
+    void VoicePortToCorrect();
+};
+KeyerWindowRequests& KeyerRequests();
 
 } // namespace tylog

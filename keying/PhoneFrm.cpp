@@ -3,6 +3,7 @@
 #include "core/SaveReports.h"
 #include "core/ProcessState.h"
 #include "keying/KeyerBoxes.h"
+#include "keying/Keyers.h"
 #include "keying/KeyerSettingsFiles.h"
 #include "platform/vb/FormScaling.h"
 #include "platform/Platform.h"
@@ -18,12 +19,11 @@ PhoneFrmWindow::PhoneFrmWindow() : vb::Form("PhoneFrm") {
     wireEvents();
 }
 
-VoiceWindowLink& InstalledVoiceWindow() {
-    struct OnDemand : VoiceWindowLink {
-        void ShowToCorrectPort() override { PhoneFrm().ShowToCorrectPort(); }
-    };
-    static OnDemand link;
-    return link;
+void ConnectVoiceWindow() {
+    static QMetaObject::Connection connection;
+    QObject::disconnect(connection);
+    connection = QObject::connect(&KeyerRequests(), &KeyerWindowRequests::VoicePortToCorrect, &KeyerRequests(),
+                                  [] { PhoneFrm().ShowToCorrectPort(); });
 }
 
 void PhoneFrmWindow::layOut() {

@@ -2,7 +2,6 @@
 // The voice keyer window: the WAV files of F1 to F9, the push-to-talk line and the F1 repeat. It shows
 // KeyerSettings.Voice (KeyerSettings.h) and keeps it current as the operator edits; "Done" hides it
 // and writes the settings to wave2.txt. The voice keyer (VoiceKeyer.h) plays; "Test" plays F1 there.
-#include "core/Link.h"
 #include "platform/vb/Controls.h"
 #include "platform/vb/Form.h"
 #include "platform/vb/Forms.h"
@@ -10,15 +9,6 @@
 #include <array>
 
 namespace tylog {
-
-// The voice keyer's port refusal shows the voice window modally, when it is hidden, so that the operator
-// can correct the push-to-talk port. Start-up installs InstalledVoiceWindow(), which loads the window
-// when asked; the default shows nothing.
-class VoiceWindowLink {
-public:
-    virtual ~VoiceWindowLink() = default;
-    virtual void ShowToCorrectPort() {}
-};
 
 class PhoneFrmWindow : public vb::Form {
 public:
@@ -91,8 +81,9 @@ private:
 
 inline PhoneFrmWindow& PhoneFrm() { return vb::Instance<PhoneFrmWindow>(); }
 
-// The voice keyer's way to its window, as start-up installs it (app/Engines.cpp): the window is loaded
-// when first asked for, so it need not be built before the operator uses it.
-VoiceWindowLink& InstalledVoiceWindow();
+// The voice keyer's port refusal (KeyerRequests().VoicePortToCorrect, keying/Keyers.h) to this window's
+// ShowToCorrectPort, as start-up connects it (app/Engines.cpp): the window is loaded when first asked
+// for, so it need not be built before the operator uses it. A second call replaces the first.
+void ConnectVoiceWindow();
 
 } // namespace tylog

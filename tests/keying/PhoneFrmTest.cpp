@@ -170,7 +170,7 @@ TEST_F(PhoneWindow, TestWithAMissingFileSaysOnceWhichFileAndKeysNothing) {
 // when nothing had asked for it before); the message plays when it closes. A window on screen is not
 // shown again.
 TEST_F(PhoneWindow, AnInvalidPortShowsTheHiddenWindowModally) {
-    Link<VoiceWindowLink>::install(&InstalledVoiceWindow()); // as start-up installs it
+    ConnectVoiceWindow(); // as start-up connects it
     dir.write("cq.wav", tylog::testing::FakeSound::Wave(300));
     KeyerSettings.Voice.WaveFiles[0] = dir.file("cq.wav");
     KeyerSettings.Voice.SerialPort = "7";

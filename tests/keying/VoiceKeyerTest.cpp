@@ -29,11 +29,11 @@ namespace {
 constexpr int F1 = 112, F2 = 113;
 
 // What the voice window does when asked to be shown for a port that cannot be opened.
-class RecordingVoiceWindow : public VoiceWindowLink {
+class RecordingVoiceWindow : public QObject {
 public:
-    RecordingVoiceWindow() { Link<VoiceWindowLink>::install(this); }
-    ~RecordingVoiceWindow() override { Link<VoiceWindowLink>::install(nullptr); }
-    void ShowToCorrectPort() override { ++shown; }
+    RecordingVoiceWindow() {
+        QObject::connect(&KeyerRequests(), &KeyerWindowRequests::VoicePortToCorrect, this, [this] { ++shown; });
+    }
     int shown = 0;
 };
 
