@@ -76,11 +76,11 @@ ClusterEngine::ClusterEngine()
     telnet_->Error = [this](int number, const QString&) { telnetError(number); };
     telnet_->Closed = [this] { telnetClosed(); };
     tnc_->Error = [this](const VbError&) { tncError(); };
-    agw_->StartPollDone = [this](bool accepted) { agwStarted(accepted); };
-    agw_->Lost = [this] {
+    connect(agw_.get(), &PacketEngineClient::StartPollDone, this, [this](bool accepted) { agwStarted(accepted); });
+    connect(agw_.get(), &PacketEngineClient::Lost, this, [this] {
         ENGINE_SCOPE;
         if (transportIs(SpotTransport::PacketEngine)) ClosePort();
-    };
+    });
 }
 
 ClusterEngine::~ClusterEngine() {

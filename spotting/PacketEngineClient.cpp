@@ -97,7 +97,7 @@ void PacketEngineClient::finishStart(bool accepted) {
         stream_.clear();
         read_ = 0;
     }
-    if (const std::function<void(bool)> done = StartPollDone) done(accepted);
+    emit StartPollDone(accepted);
 }
 
 void PacketEngineClient::lose() {
@@ -105,7 +105,7 @@ void PacketEngineClient::lose() {
     link_->Close();
     stream_.clear();
     read_ = 0;
-    if (const std::function<void()> lost = Lost) lost();
+    emit Lost();
 }
 
 void PacketEngineClient::send(std::uint8_t kind, const QByteArray& to, const QByteArray& data, std::uint8_t pid) {

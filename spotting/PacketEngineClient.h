@@ -2,13 +2,13 @@
 // Our client of the packet engine's TCP host interface (PacketFrame.h), offering the four calls the
 // spotting window makes of the engine: register and start (AGWStartPoll), put a frame (AGWPutData),
 // get the next received frame (AGWGetData) and close (AGWClose). Registration cannot answer at once
-// over a socket: its outcome arrives as StartPollDone, within the connect timeout plus a bounded wait
-// for the engine's answer, and never while the caller waits.
+// over a socket: its outcome arrives as the signal StartPollDone, within the connect timeout plus a
+// bounded wait for the engine's answer, and never while the caller waits.
 #include "spotting/PacketFrame.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 
 namespace tylog {
@@ -16,13 +16,14 @@ namespace tylog {
 class EngineTimer;
 class TcpLink;
 
-class PacketEngineClient {
+class PacketEngineClient : public QObject {
+    Q_OBJECT
 public:
     static constexpr int DefaultPort = 8000;
     static constexpr int AnswerTimeoutMs = 5000; // the engine answers a registration within a second
 
     PacketEngineClient();
-    ~PacketEngineClient();
+    ~PacketEngineClient() override;
     PacketEngineClient(const PacketEngineClient&) = delete;
     PacketEngineClient& operator=(const PacketEngineClient&) = delete;
 
@@ -51,9 +52,10 @@ public:
     qint64 Buffered() const;
     static constexpr int ReadShare = 1 << 16; // taken from the link at a time
 
-    std::function<void(bool accepted)> StartPollDone;
+signals:
+    void StartPollDone(bool accepted);
     // The engine went away, or sent what cannot be frames, after registering: the link is closed.
-    std::function<void()> Lost;
+    void Lost();
 
 private:
     void send(std::uint8_t kind, const QByteArray& to, const QByteArray& data = {}, std::uint8_t pid = 0);
