@@ -1,11 +1,11 @@
 #pragma once
-// The spotting window's engine: the three transports (a Telnet cluster over TcpLink, a serial TNC over
-// SerialLine, the packet engine over its TCP host interface), the receive timer, the terminal's text,
-// line framing and the repeat filter (SpotFraming.h), and the hand-off of every spot to the logging
-// window in use (loggingWindow().BandMapSpots). It reads the settings value SpottingSettings
-// (SpotSettings.h) and the own call, never a control; it reports with Qt signals, and the window shows
-// what they tell (the terminal, "Listening", the caption, the message boxes and beeps).
-#include "platform/Session.h"
+// The spotting window's engine: the source of the chosen transport (SpotSource.h: a Telnet cluster, a
+// serial TNC, the packet engine), picked at Open Port, the receive timer, the terminal's text, the
+// line framing of Telnet's and the TNC's text and the repeat filter (SpotFraming.h), bounded passes
+// over what arrives, and the hand-off of every spot to the logging window in use
+// (loggingWindow().BandMapSpots). It reads the settings value SpottingSettings (SpotSettings.h), never a
+// control; it reports with Qt signals, and the window shows what they tell (the terminal, "Listening",
+// the caption, the message boxes and beeps).
 #include "spotting/SpotFraming.h"
 #include "spotting/SpotTransport.h"
 
@@ -18,8 +18,12 @@ namespace tylog {
 
 class EngineTimer;
 class PacketEngineClient;
+class PacketEngineSource;
 class SerialLine;
+class SpotSource;
 class TcpLink;
+class TelnetSource;
+class TncSource;
 struct SpotFields;
 
 class ClusterEngine : public QObject {
@@ -44,33 +48,34 @@ public:
     const QString& Terminal() const { return terminal_; }
     bool IsOpen() const { return open_; } // "Listening": a transport is open or being opened
     bool ReceiveTimerEnabled() const;
-    const QString& AgwConnectedCall() const { return agwConnectedCall_; }
+    const QString& AgwConnectedCall() const;
     int LabelUpdateTimeCounter() const { return labelUpdateTimeCounter_; }
     const QString& ReceiveBuffer() const { return framer_.Buffer(); }
 
     // ---- What the window asks --------------------------------------------------------------------
     // The terminal's whole text (the help of a transport).
     void ReplaceTerminal(const QString& text);
-    // Open Port: the banner, then the chosen transport (for the TNC with the serial values in the
-    // settings, which the window gathers first).
+    // Open Port: the banner, then the source of the chosen transport opens (for the TNC with the serial
+    // values in the settings, which the window gathers first); it stays the engine's source until the
+    // next Open Port.
     void OpenPort();
-    // Close Port: nothing unless open; then "** Port Closed **", every transport closed, the timer stopped.
+    // Close Port: nothing unless open; then "** Port Closed **", the source closed, the timer stopped.
     void ClosePort();
-    // The send box's Enter (after any Open Port): the text with CR to the TNC, with CR LF to the cluster,
-    // or through SendAgwText while the packet engine's timer runs.
+    // The send box's Enter (after any Open Port), to the source it picked: the text with CR to the TNC,
+    // with CR LF to the cluster, or as SendAgwText once the packet engine took the registration.
     void SendText(const QString& text);
     // The packet engine's commands (":C CALL", ":D") and text for the connected station.
     void SendAgwText(const QString& text);
     // The command-mode key: the TNC's command-mode character (the settings' two hexadecimal digits) when
     // the TNC port is open; false when nothing was to be sent. Throws VbError for digits that are none.
     bool SendCommandCharacter();
-    // The window's unload: the packet engine told of the end, every transport closed without a message.
+    // The window's unload: the packet engine told of the end, every source closed without a message.
     void Unload();
 
-    // ---- For tests and benchmarks ----------------------------------------------------------------
-    TcpLink& Telnet() { return *telnet_; }
-    SerialLine& Tnc() { return *tnc_; }
-    PacketEngineClient& PacketEngine() { return *agw_; }
+    // ---- For tests and benchmarks: the device of each source -------------------------------------
+    TcpLink& Telnet();
+    SerialLine& Tnc();
+    PacketEngineClient& PacketEngine();
     // Bytes of the Telnet link or the TNC taken into the receive buffer since Open Port.
     qint64 BytesTakenIn() const { return takenIn_; }
 
@@ -86,59 +91,40 @@ signals:
     void MessageAsked(const QString& prompt, const QString& title);
 
 private:
-    bool transportIs(SpotTransport transport) const;
+    SpotSource* sourceFor(SpotTransport transport) const;
+    void listenTo(SpotSource& source);
     void changed() { terminalChanged_ = true; }
     void append(const QString& text);
     void report();
     void setOpen(bool open);
-    void setCaption(const QString& caption);
 
     void tick();
     void continuePass();
     bool passIsOver(std::int64_t startMicros, int items) const;
-    void receive(const QByteArray& bytes);
+    void arrived();
     bool takeShare();
-    bool processReceiveBuffer(); // one pass; true when more is waiting
+    bool processReceived(); // one pass; true when more is waiting
     void dropReceived();
-    bool framePass();            // one pass, the next a millisecond later when more is waiting
-    void linkEnded();            // what came before the end is framed, pass by pass; then Close Port
+    bool framePass();       // one pass, the next a millisecond later when more is waiting
+    void linkEnded();       // what came before the end is framed, pass by pass; then Close Port
     void handleLine(const QString& line);
+    void showSpot(const QString& line, qsizetype dxAt);
     void forwardSpot(const SpotFields& fields);
 
-    void connectTelnet();
-    void refuseTelnet();
-    void sendTelnetText(const QString& text);
-    void telnetData();
-    void telnetError(int number);
-    void telnetClosed();
-
-    void openTncPort();
-    void closeTncPort();
-    void pollTncInput();
-    void tncError();
-
-    void startAgwEngine();
-    void agwStarted(bool accepted);
-    void pollAgwEngine();
-    void handleAgwFrame(int kind, const QString& from, const QString& data);
-
-    std::unique_ptr<TcpLink> telnet_;
-    std::unique_ptr<SerialLine> tnc_;
-    std::unique_ptr<PacketEngineClient> agw_;
+    std::unique_ptr<TelnetSource> telnet_;
+    std::unique_ptr<TncSource> tnc_;
+    std::unique_ptr<PacketEngineSource> packet_;
+    SpotSource* source_ = nullptr;       // the one Open Port picked
     std::unique_ptr<EngineTimer> timer_; // the receive timer
     std::unique_ptr<EngineTimer> more_;  // the next pass of a burst
-    UnkeyRegistration powerRelease_;     // the TNC's power line, dropped however the run ends
 
     QString terminal_;
-    QByteArray received_; // bytes read and not yet in the receive buffer: taken a bounded share a pass
     LineFramer framer_;
     qint64 takenIn_ = 0;
     bool cutSaid_ = false; // a line cut at the limit was said on this connection
     bool ending_ = false;  // the link ended: Close Port once what came before it is framed
-    QString agwConnectedCall_;
     int labelUpdateTimeCounter_ = 0;
     bool open_ = false;
-    bool receivedSinceTick_ = false;
     bool terminalChanged_ = false;
     bool openChanged_ = false;
     int depth_ = 0; // handlers running: the window hears of changes when the outermost one ends

@@ -381,6 +381,21 @@ TEST_F(FramingTest, EveryConnectionStartsWithAnEmptyBuffer) {
     }
 }
 
+TEST_F(FramingTest, OpenPortOnAnotherTransportEndsTheFirst) {
+    // Only the transport opened last feeds the terminal: the cluster's later text would otherwise be
+    // framed with the TNC's.
+    Open(Peer::Telnet);
+    Deliver(Peer::Telnet, kSpot1.left(40));
+    Open(Peer::Tnc);
+    ASSERT_TRUE(PumpUntil([&] { return engine.Telnet().State() == TcpLink::LinkState::Closed; }));
+    cluster->Send(kSpot1.mid(40) + "\r\n" + kSpot3 + "\r\n");
+    Deliver(Peer::Tnc, kSpot2 + "\r\n");
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    Tick();
+    EXPECT_EQ(window.Of("BandMapSpots"), QStringList{Handed(kSpot2)});
+    EXPECT_EQ(engine.Terminal(), "** Attempting to Open Port **\r\n\r\n** TNC Serial Port Open **\r\n\r\n" + kSpot2 + "\r\n");
+}
+
 // ---- The serial TNC -----------------------------------------------------------------------------
 
 class TncTest : public ClusterEngineTest {
