@@ -71,7 +71,8 @@ void rewriteLog(int removed) {
                        gLoaded.ends.size() == static_cast<std::size_t>(gLoaded.count);
     const char* const old = gLoaded.bytes.constData();
     QByteArray bytes;
-    bytes.reserve(known ? gLoaded.bytes.size() + 1024 : static_cast<qsizetype>(ContactLog.Count) * 120);
+    // With room after it for the lines appended next, which the kept bytes then take without a copy.
+    bytes.reserve((known ? gLoaded.bytes.size() : static_cast<qsizetype>(ContactLog.Count) * 120) + 65536);
     std::vector<qsizetype> ends;
     ends.reserve(static_cast<std::size_t>(ContactLog.Count));
     std::vector<int> changed;
