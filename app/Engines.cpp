@@ -1,5 +1,6 @@
 #include "app/Engines.h"
 #include "core/Link.h"
+#include "keying/CWFrm.h"
 #include "keying/Keyers.h"
 #include "keying/PhoneFrm.h"
 #include "rig/RigControlfrm.h"
@@ -11,6 +12,7 @@ void InstallEngines() {
     Link<Keyers>::install(&Keyers::OnEngines());
     Link<SpottingLink>::install(&InstalledSpottingLink());
     Link<RadioLink>::install(&InstalledRadio());
+    ConnectCWWindow();
     ConnectVoiceWindow();
 }
 

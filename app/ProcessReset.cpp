@@ -41,7 +41,7 @@ void ResetProcessState() {
     ResetExternalKeyer();
     KeyingPortOwner() = {};
     ResetLinks();
-    QObject::disconnect(&KeyerRequests(), nullptr, nullptr, nullptr); // the voice window goes as the links do
+    QObject::disconnect(&KeyerRequests(), nullptr, nullptr, nullptr); // the keyer windows go as the links do
     ResetSaveReports();
 }
 

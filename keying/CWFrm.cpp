@@ -5,6 +5,7 @@
 #include "keying/WinKeySetup.h"
 #include "core/ProcessState.h"
 #include "keying/KeyerBoxes.h"
+#include "keying/Keyers.h"
 #include "keying/KeyerSettingsFiles.h"
 #include "keying/KeyerState.h"
 #include "platform/vb/FormScaling.h"
@@ -24,6 +25,20 @@ namespace tylog {
 CWFrmWindow::CWFrmWindow() : vb::Form("CWFrm") {
     layOut();
     wireEvents();
+}
+
+void ConnectCWWindow() {
+    static QMetaObject::Connection portRefused, speedStepped;
+    QObject::disconnect(portRefused);
+    QObject::disconnect(speedStepped);
+    portRefused = QObject::connect(&KeyerRequests(), &KeyerWindowRequests::CWPortToCorrect, &KeyerRequests(), [] {
+        CWFrmWindow& f = CWFrm();
+        if (!f.isVisible()) f.Show(vb::vbModal);
+    });
+    speedStepped = QObject::connect(&KeyerRequests(), &KeyerWindowRequests::CWSpeedStepped, &KeyerRequests(), [] {
+        CWFrmWindow* f = vb::IfLoaded<CWFrmWindow>();
+        if (f && f->Text11.Text() != KeyerSettings.CW.Speed) f->Text11.setText(KeyerSettings.CW.Speed);
+    });
 }
 
 void CWFrmWindow::layOut() {

@@ -133,4 +133,9 @@ private:
 
 inline CWFrmWindow& CWFrm() { return vb::Instance<CWFrmWindow>(); }
 
+// The keyers' requests (KeyerRequests(), keying/Keyers.h) to this window, as start-up connects them
+// (app/Engines.cpp): a refused CW port shows it modally, loaded when first asked for; a stepped speed
+// goes into its speed box when it is loaded. A second call replaces the first.
+void ConnectCWWindow();
+
 } // namespace tylog

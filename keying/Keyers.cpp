@@ -1,8 +1,8 @@
 // The keyboard map's operations (Keyers), and the process's keyer engines with what each tells the
 // operator: the engines report through their signals, and this is where those reports become message
-// boxes, notices and windows, and where the CW keyer is joined to the external keyer it hands text to.
+// boxes, notices and requests for a window (KeyerRequests()), and where the CW keyer is joined to the
+// external keyer it hands text to.
 #include "keying/Keyers.h"
-#include "keying/CWFrm.h"
 #include "keying/CWKeyer.h"
 #include "keying/ExternalKeyer.h"
 #include "keying/KeyerBoxes.h"
@@ -17,6 +17,11 @@
 
 namespace tylog {
 
+KeyerWindowRequests& KeyerRequests() {
+    static KeyerWindowRequests requests;
+    return requests;
+}
+
 // ---- The default: the settings' speed steps ---------------------------------------------------------
 
 namespace {
@@ -24,8 +29,7 @@ namespace {
 void stepCWSpeed(int delta) {
     QString& speed = KeyerSettings.CW.Speed;
     speed = SteppedSpeed(speed, delta);
-    CWFrmWindow* f = vb::IfLoaded<CWFrmWindow>();
-    if (f && f->Text11.Text() != speed) f->Text11.setText(speed);
+    emit KeyerRequests().CWSpeedStepped();
 }
 } // namespace
 
@@ -46,11 +50,6 @@ void Keyers::ExternalBackspace() {}
 
 // ---- The engines ------------------------------------------------------------------------------------
 
-KeyerWindowRequests& KeyerRequests() {
-    static KeyerWindowRequests requests;
-    return requests;
-}
-
 namespace {
 // Not destroyed at the program's exit: the unkey steps have released the lines and stopped the device
 // by then, and their serial ports must not outlive the application object.
@@ -63,9 +62,7 @@ void showInvalidCWPort(const QString& why) {
     MsgBox("The port you have selected for CW keying is invalid.  Please select another or enter 0 for none." +
                QString(CrLf) + why,
            vbOKOnly, "Invalid port.");
-    // Shown so that the operator can put the port right.
-    CWFrmWindow& f = CWFrm();
-    if (!f.isVisible()) f.Show(vb::vbModal);
+    emit KeyerRequests().CWPortToCorrect();
 }
 
 void showInvalidVoicePort(const QString& why) {

@@ -45,12 +45,15 @@ public:
 // The installed instance; the default one until another is installed.
 inline Keyers& keyers() { return Link<Keyers>::get(); }
 
-// What the keyer engines' reports ask of a window, told by signal: the voice window, shown modally when
-// hidden so that the operator can correct a push-to-talk port that was refused. Start-up connects the
-// voice window (ConnectVoiceWindow, keying/PhoneFrm.h); unconnected, nothing shows.
+// What the keyers ask of a window, told by signal: the CW or voice window, shown modally when hidden so
+// that the operator can correct a keying port that was refused, and the CW window's speed box kept to a
+// speed stepped from the keyboard. Start-up connects the windows (ConnectCWWindow, keying/CWFrm.h;
+// ConnectVoiceWindow, keying/PhoneFrm.h); unconnected, nothing shows.
 class KeyerWindowRequests : public QObject {
     Q_OBJECT
 signals:
+    void CWPortToCorrect();
+    void CWSpeedStepped();
     void VoicePortToCorrect();
 };
 KeyerWindowRequests& KeyerRequests();

@@ -28,6 +28,7 @@ namespace {
 class CWKeyerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ConnectCWWindow(); // as start-up connects it
         pty.MapAsSerial(3);
         KeyerSettings.CW.SerialPort = "3";
         KeyerSettings.CW.Speed = "20";

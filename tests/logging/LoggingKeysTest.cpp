@@ -46,6 +46,7 @@ protected:
     void SetUp() override {
         EntryTest::SetUp();
         Link<Keyers>::install(&keyers);
+        ConnectCWWindow(); // as start-up connects it
     }
     void TearDown() override { Link<Keyers>::install(nullptr); }
 
