@@ -220,6 +220,9 @@ bool LoadLog() {
         bool changed = false, numbered = false;
         std::vector<int> read;
         std::vector<ContactKeys> readKeys;
+        // Room for every record: a restore of another log reads them all.
+        read.reserve(static_cast<std::size_t>(ContactLogData::Capacity));
+        readKeys.reserve(static_cast<std::size_t>(ContactLogData::Capacity));
         const bool slotsAsKept = !setAside && gLoaded.count == before && gLoaded.revision == ContactLog.Revision &&
                                  gLoaded.ends.size() == static_cast<std::size_t>(before);
         const LogReading reading = readLog(bytes, &changed, &numbered, &read, &readKeys, kept, &ends, slotsAsKept);
