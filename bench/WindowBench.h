@@ -28,9 +28,12 @@ inline QDateTime NowUtc() { return QDateTime(NowLocal().date(), NowLocal().time(
 inline QString LogPath() { return JoinPath(Folders.ProgramFolder, "log.txt"); }
 
 // Runs the event loop until the window has repainted all that changed: a list view lays out on a
-// timer of its own and repaints in the pass after it, so one pass is not always enough.
+// timer of its own and repaints in the pass after it, so one pass is not always enough. A window
+// unloaded meanwhile (the contact editor after Done) is deleted, as the program's event loop deletes it
+// on return: processEvents alone leaves it, and every window left over makes each later event cost more.
 inline void LetTheWindowRepaint() {
     for (int pass = 0; pass < 3; ++pass) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Types text into a box key by key, as the operator does: each key goes through the window's key
