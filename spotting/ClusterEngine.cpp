@@ -48,9 +48,7 @@ ClusterEngine::ClusterEngine()
     timer_->Tick = [this] { tick(); };
     more_->setSingleShot(true);
     more_->Tick = [this] { continuePass(); };
-    for (SpotSource* source : {static_cast<SpotSource*>(telnet_.get()), static_cast<SpotSource*>(tnc_.get()),
-                               static_cast<SpotSource*>(packet_.get())})
-        listenTo(*source);
+    for (SpotSource* source : sources()) listenTo(*source);
 }
 
 ClusterEngine::~ClusterEngine() {
@@ -61,9 +59,7 @@ ClusterEngine::~ClusterEngine() {
     } catch (...) {
         qCDebug(lcSpotting) << Q_FUNC_INFO << "unload failed";
     }
-    for (SpotSource* source : {static_cast<SpotSource*>(telnet_.get()), static_cast<SpotSource*>(tnc_.get()),
-                               static_cast<SpotSource*>(packet_.get())})
-        source->disconnect(this);
+    for (SpotSource* source : sources()) source->disconnect(this);
 }
 
 // Every event of a source that changes the terminal or "Listening" runs as a handler of the engine; the
@@ -123,6 +119,8 @@ SpotSource* ClusterEngine::sourceFor(SpotTransport transport) const {
     }
     return nullptr;
 }
+
+std::array<SpotSource*, 3> ClusterEngine::sources() const { return {telnet_.get(), tnc_.get(), packet_.get()}; }
 
 bool ClusterEngine::ReceiveTimerEnabled() const { return timer_->Enabled(); }
 const QString& ClusterEngine::AgwConnectedCall() const { return packet_->ConnectedCall(); }

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -92,6 +93,7 @@ signals:
 
 private:
     SpotSource* sourceFor(SpotTransport transport) const;
+    std::array<SpotSource*, 3> sources() const;
     void listenTo(SpotSource& source);
     void changed() { terminalChanged_ = true; }
     void append(const QString& text);
