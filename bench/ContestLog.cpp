@@ -86,15 +86,20 @@ int pickWeighted(std::mt19937& rng, const T& weights) {
 
 QStringList ShippedCountyNames() {
     QFile f(QStringLiteral(TYLOG_SOURCE_DIR "/data/TYCounty.txt"));
-    QStringList names;
-    if (!f.open(QIODevice::ReadOnly)) return names;
+    QStringList counties;
+    QStringList cities;
+    if (!f.open(QIODevice::ReadOnly)) return counties;
     for (const QByteArray& line : f.readAll().split('\n')) {
         const QList<QByteArray> fields = line.trimmed().split(',');
         if (fields.size() < 2) continue;
         const QString first = QString::fromLatin1(fields[0]).remove('"');
-        if (first.startsWith(QLatin1String("TY"))) names << first.mid(2);
+        if (!first.startsWith(QLatin1String("TY"))) continue;
+        (first.endsWith(QLatin1String(" City")) ? cities : counties) << first.mid(2);
     }
-    return names;
+    // In an order of its own: the file is ordered for the completion, and the logs must stay the same.
+    counties.sort();
+    cities.sort();
+    return counties + cities;
 }
 
 std::vector<ContactRecord> ContestLog(int contacts, const QDateTime& endUtc, const QStringList& counties) {

@@ -15,7 +15,8 @@ namespace tylog::bench {
 // The sizes every cost is shown at, to see how it grows with the log.
 inline constexpr int kLogSizes[] = {1000, 5000, 11000};
 
-// The county names of the shipped county table (data/TYCounty.txt), host state TY.
+// The county names of the shipped county table (data/TYCounty.txt), host state TY: the counties, then
+// the cities, each alphabetically, whatever the file's order.
 QStringList ShippedCountyNames();
 
 // `contacts` contacts of a 24-hour contest that ends at endUtc, in time order (so the last hour holds

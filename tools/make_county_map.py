@@ -8,15 +8,15 @@ Run from anywhere, with Python 3 and nothing else:
 
 Both outputs are shipped in data/ (tools/run.sh copies them into the program folder), so the program never
 runs this script. Run it again after a county or city is added to or removed from TYCounty.txt and commit
-the two new files; the drawing is deterministic (fixed seed), so an unchanged county file gives the same
-bytes again.
+the two new files; the drawing is deterministic (fixed seed) and takes the entries in its own order, so the
+same counties and cities give the same bytes again, however the county file orders them.
 
 The picture: a 24-bit bitmap of 622 x 273 pixels in two colours, white areas separated by black lines:
 one area per county or city (entries whose name ends in " City" get small areas) plus the background
 around the state. Every area is one piece under side-by-side neighbours, so the map window's flood fill
 from a hot spot paints exactly its own area.
 
-The table: one line per entry, in the order of TYCounty.txt, Windows-1252, CR LF:
+The table: one line per entry, the counties and then the cities, each alphabetically, Windows-1252, CR LF:
 
     "Alderbrook",312,118,20,14
 
@@ -101,6 +101,12 @@ def read_counties(path):
 
 def is_city(name):
     return name.endswith(" City")
+
+
+def drawing_order(names):
+    """Counties, then cities, each alphabetically: the county file's order is chosen for the logging
+    windows' completion, and reordering it must not move an area of the map."""
+    return sorted(n for n in names if not is_city(n)) + sorted(n for n in names if is_city(n))
 
 
 # ---- Smooth noise --------------------------------------------------------------------------------
@@ -480,7 +486,7 @@ def main():
     parser.add_argument("--check", action="store_true", help="draw and verify only, write nothing")
     args = parser.parse_args()
     try:
-        names = read_counties(os.path.join(args.data, "TYCounty.txt"))
+        names = drawing_order(read_counties(os.path.join(args.data, "TYCounty.txt")))
         rng = random.Random(SEED)
         inside = state_outline(rng)
         label = draw_areas(rng, names, inside)

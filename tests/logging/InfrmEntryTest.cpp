@@ -541,7 +541,7 @@ TEST_F(InfrmEntryTest, TheCountyBoxTakesOnlyHostStateStationsAndCompletes) {
         int selStart, selLength;
     };
     const Case cases[] = {
-        {"l", "Lindale City", 1, 11}, // the last row that begins so
+        {"l", "Lakemont City", 1, 12}, // the last row that begins so
         {"lar", "Larkmoor", 3, 5},
         {"san", "San Teodoro", 3, 8},
         {"san ", "San Teodoro", 4, 7}, // a blank right after a leading San is typed

@@ -171,7 +171,9 @@ TEST_F(MenusTest, CountyListPutsTheClickedCountyIntoTheCountyBox) {
         }
         QTreeWidget* t = list->ListView1.tree();
         EXPECT_EQ(t->topLevelItemCount(), 134);
-        QTreeWidgetItem* lowater = t->topLevelItem(54);
+        const QList<QTreeWidgetItem*> found = t->findItems("Lowater", Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTreeWidgetItem* lowater = found.first();
         t->scrollToItem(lowater);
         QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(lowater).center());
         if (f.isVisible()) {

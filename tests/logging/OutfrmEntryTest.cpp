@@ -36,7 +36,7 @@ TEST_F(EntryTest, KeysMoveBetweenTheBoxes) {
         {"4u1un1", "4U1UN", "1", "", "txtRSTR"},     // the first character is not looked at
         {"k1abc 12 ", "K1ABC", "12", "", "txtSec"},
         {"k1abc 1x2", "K1ABC", "1", "X2", "txtSec"}, // a letter takes the serial box's place to the county
-        {"k1abc12l", "K1ABC", "12", "Lindale City", "txtSec"},
+        {"k1abc12l", "K1ABC", "12", "Lakemont City", "txtSec"},
         {"k1abc12lar", "K1ABC", "12", "Larkmoor", "txtSec"},
     };
     for (const Case& c : cases) {
@@ -79,7 +79,7 @@ TEST_F(EntryTest, CountyCompletesFromTheLastMatchingRow) {
         int selStart, selLength;
     };
     const Case cases[] = {
-        {"l", "Lindale City", 1, 11},   // Larkmoor .. Lowater come earlier in the table
+        {"l", "Lakemont City", 1, 12},  // Larkmoor .. Lowater come earlier in the table
         {"la", "Lakemont City", 2, 11}, // the typed letters keep their case
         {"lar", "Larkmoor", 3, 5},
         {"s", "Stavely City", 1, 11},
@@ -117,6 +117,43 @@ TEST_F(EntryTest, CountyCompletesFromTheLastMatchingRow) {
     w.txtSec.setSelStart(0);
     keys("a");
     EXPECT_EQ(w.txtSec.Text(), "Ardenport City");
+}
+
+// Every row's abbreviation typed in full logs that row's county: the completion offers the row itself
+// where its name begins with the abbreviation and no other county where it does not, and the logging
+// turns the abbreviation into the name. A city whose name begins with a county's abbreviation is
+// reached one letter past what the two names share.
+TEST_F(EntryTest, EachCountysAbbreviationLogsThatCounty) {
+    OutfrmWindow& w = open();
+    const int rows = static_cast<int>(CountyTable.Count);
+    ASSERT_EQ(rows, 134) << "the shipped county table";
+    int reachedOnwards = 0;
+    for (int i = 1; i <= rows; ++i) {
+        const QString& name = CountyTable.Name[static_cast<size_t>(i)];
+        const QString& abbrev = CountyTable.Abbrev[static_cast<size_t>(i)];
+        SCOPED_TRACE(abbrev.toStdString());
+        keys(QStringLiteral("k1%1%2 5 ").arg(QChar('a' + i / 26)).arg(QChar('a' + i % 26)) + abbrev);
+        if (name.startsWith(abbrev, Qt::CaseInsensitive)) EXPECT_EQ(w.txtSec.Text().toUpper(), name.toUpper());
+        else EXPECT_EQ(w.txtSec.Text(), abbrev);
+        keys("\r");
+        ASSERT_EQ(ContactLog.Count, i);
+        EXPECT_EQ(ContactLog.Rec[static_cast<size_t>(i)].County.toUpper(), name.toUpper());
+
+        for (int k = 1; k <= rows; ++k) {
+            const QString& other = CountyTable.Name[static_cast<size_t>(k)];
+            if (k == i || !other.startsWith(abbrev, Qt::CaseInsensitive)) continue;
+            int shared = 0;
+            while (shared < name.size() && shared < other.size() && name[shared].toUpper() == other[shared].toUpper())
+                ++shared;
+            w.txtSec.setText(QString());
+            w.txtSec.SetFocus();
+            keys(other.left(shared + 1));
+            EXPECT_EQ(w.txtSec.Text(), other);
+            ++reachedOnwards;
+            w.ClearEntry();
+        }
+    }
+    EXPECT_GE(reachedOnwards, 9) << "the cities named like a county";
 }
 
 TEST_F(EntryTest, EnterLogsFromEachBoxAndTheLineEmpties) {

@@ -295,7 +295,7 @@ TEST_F(DEEditOutTest, CountyBoxCompletesFromTheCountyTable) {
         int selStart, selLength;
     };
     const Case cases[] = {
-        {"", 0, "l", "Lindale City", 1, 11},         // first letter capitalised, last L of the table
+        {"", 0, "l", "Lakemont City", 1, 12},        // first letter capitalised, last L of the table
         {"", 0, "la", "Lakemont City", 2, 11},
         {"", 0, "lar", "Larkmoor", 3, 5},
         {"", 0, "lArK", "LArKmoor", 4, 4},            // what is typed keeps its case
@@ -320,7 +320,7 @@ TEST_F(DEEditOutTest, CountyBoxCompletesFromTheCountyTable) {
     // The next key replaces the selected tail and narrows the choice again.
     box.setText(QString());
     QTest::keyClicks(box.widget(), "l");
-    EXPECT_EQ(box.Text(), "Lindale City");
+    EXPECT_EQ(box.Text(), "Lakemont City");
     QTest::keyClicks(box.widget(), "o");
     EXPECT_EQ(box.Text(), "Lowater");
     QTest::keyClick(box.widget(), Qt::Key_Tab);
@@ -335,6 +335,37 @@ TEST_F(DEEditOutTest, AnEmptiedCountyIsStoredWhenEnterIsPressedInItsBox) {
     QTest::keyClick(e.txtEditPre.widget(), Qt::Key_Return);
     EXPECT_FALSE(e.isVisible());
     EXPECT_EQ(ContactLog.Rec[1].County, "");
+}
+
+// Every row's abbreviation typed in full gives that row's name where the name begins with it, and
+// never another county's; a city whose name begins with a county's abbreviation is reached one
+// letter past what the two names share.
+TEST_F(DEEditOutTest, EachCountysAbbreviationCompletesToItsOwnRow) {
+    setLog({contact("K1ABC", "20", "PH", "Larkmoor")});
+    DEEditOutWindow& e = open(1);
+    const int rows = static_cast<int>(CountyTable.Count);
+    ASSERT_EQ(rows, 134) << "the shipped county table";
+    int reachedOnwards = 0;
+    for (int i = 1; i <= rows; ++i) {
+        const QString& name = CountyTable.Name[static_cast<size_t>(i)];
+        const QString& abbrev = CountyTable.Abbrev[static_cast<size_t>(i)];
+        retype(e.txtEditPre, abbrev);
+        if (name.startsWith(abbrev, Qt::CaseInsensitive))
+            EXPECT_EQ(e.txtEditPre.Text().toUpper(), name.toUpper()) << abbrev.toStdString();
+        else
+            EXPECT_EQ(e.txtEditPre.Text(), abbrev) << "no county offered for " << abbrev.toStdString();
+        for (int k = 1; k <= rows; ++k) {
+            const QString& other = CountyTable.Name[static_cast<size_t>(k)];
+            if (k == i || !other.startsWith(abbrev, Qt::CaseInsensitive)) continue;
+            int shared = 0;
+            while (shared < name.size() && shared < other.size() && name[shared].toUpper() == other[shared].toUpper())
+                ++shared;
+            retype(e.txtEditPre, other.left(shared + 1));
+            EXPECT_EQ(e.txtEditPre.Text(), other) << abbrev.toStdString() << " then " << other.toStdString();
+            ++reachedOnwards;
+        }
+    }
+    EXPECT_GE(reachedOnwards, 9) << "the cities named like a county";
 }
 
 } // namespace
