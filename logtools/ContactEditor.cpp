@@ -3,6 +3,7 @@
 #include "platform/vb/KeyFilters.h"
 #include "platform/Dialogs.h"
 
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace tylog {
@@ -87,47 +88,57 @@ bool ContactEditorWindow::refuseDateOrTime(vb::TextBox& box, bool valid, const c
     return true;
 }
 
+bool ContactEditorWindow::markCheck(vb::TextBox& box, vb::Label& mark, bool valid) {
+    mark.setVisible(false);
+    if (valid) return true;
+    Beep();
+    mark.setVisible(true);
+    box.SetFocus();
+    return false;
+}
+
+bool ContactEditorWindow::checkDate() {
+    return !refuseDateOrTime(txtEditDate, !dateToSave().isEmpty(), "You have entered an invalid date format!",
+                             "Invalid Date Format!");
+}
+
+bool ContactEditorWindow::checkTime() {
+    return !refuseDateOrTime(txtEditTime, !timeToSave().isEmpty(), "You have entered an invalid time format!",
+                             "Invalid Time Format!");
+}
+
+bool ContactEditorWindow::checkMode() { return markCheck(txtEditBnd, Label3, IsEditorMode(txtEditBnd.Text())); }
+
+bool ContactEditorWindow::checkBand() { return markCheck(Text1, Label6, IsEditorBand(Text1.Text())); }
+
 void ContactEditorWindow::txtEditDate_LostFocus() {
-    if (!isVisible()) return;
-    refuseDateOrTime(txtEditDate, !dateToSave().isEmpty(), "You have entered an invalid date format!",
-                     "Invalid Date Format!");
+    if (leaveChecksRun()) checkDate();
 }
 
 void ContactEditorWindow::txtEditTime_LostFocus() {
-    if (!isVisible()) return;
-    refuseDateOrTime(txtEditTime, !timeToSave().isEmpty(), "You have entered an invalid time format!",
-                     "Invalid Time Format!");
+    if (leaveChecksRun()) checkTime();
 }
 
 void ContactEditorWindow::txtEditBnd_LostFocus() {
-    if (!isVisible()) return;
-    Label3.setVisible(false);
-    if (IsEditorMode(txtEditBnd.Text())) return;
-    Beep();
-    Label3.setVisible(true);
-    txtEditBnd.SetFocus();
+    if (leaveChecksRun()) checkMode();
 }
 
 void ContactEditorWindow::Text1_LostFocus() {
-    if (!isVisible()) return;
-    Label6.setVisible(false);
-    if (IsEditorBand(Text1.Text())) return;
-    Beep();
-    Label6.setVisible(true);
-    Text1.SetFocus();
+    if (leaveChecksRun()) checkBand();
 }
 
 // ---- Done and Delete Dupe -------------------------------------------------------------------------
 
 void ContactEditorWindow::cmdDone_Click() {
     BeforeDoneChecks();
-    // The time before the date: one message per Done.
-    if (refuseDateOrTime(txtEditTime, !timeToSave().isEmpty(), "You have entered an invalid time format!",
-                         "Invalid Time Format!"))
-        return;
-    if (refuseDateOrTime(txtEditDate, !dateToSave().isEmpty(), "You have entered an invalid date format!",
-                         "Invalid Date Format!"))
-        return;
+    // Nothing a box's own check refuses is written, whichever box Done was run from. The box left for
+    // the one that failed keeps its check for its own leaving, or the two would take the focus in turn.
+    bool boxesPass = false;
+    {
+        const QScopedValueRollback<bool> checking(doneChecking_, true);
+        boxesPass = BoxChecks();
+    }
+    if (!boxesPass) return;
 
     // The scan compares the contact as it would be written, so a blank that the write drops cannot
     // hide a duplicate.

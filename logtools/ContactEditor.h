@@ -1,10 +1,10 @@
 #pragma once
 // What the two contact editors share: the boxes and marks both have (by the names both give them),
-// the key filters, the leave checks of date, time, mode and band, and Done's order of checks (time,
-// date, the duplicate scan, the editor's own checks) before the record is written. Each editor lays
-// out its window, adds its own boxes and says how a contact is written and what makes a duplicate.
-// Done writes the record in memory only; the window that opened the editor rewrites log.txt and
-// rescores, however the editor was closed.
+// the key filters, the leave checks of date, time, mode and band, and Done's order of checks (the
+// boxes' own leave checks, the duplicate scan, the editor's own checks) before the record is written.
+// Each editor lays out its window, adds its own boxes, says in which order Done checks them and how a
+// contact is written and what makes a duplicate. Done writes the record in memory only; the window
+// that opened the editor rewrites log.txt and rescores, however the editor was closed.
 #include "logstore/ContactLog.h"
 #include "logtools/ContactEditRules.h"
 #include "platform/vb/Controls.h"
@@ -65,8 +65,21 @@ protected:
     QString dateToSave() const { return EditorDateText(txtEditDate.Text()); }
     QString timeToSave() const { return EditorTimeText(txtEditTime.Text()); }
 
+    // The leave checks both editors have: each hides its box's mark (or shows the message) as its
+    // text passes or fails, and on failure beeps and gives the focus back to the box.
+    bool checkDate();
+    bool checkTime();
+    bool checkMode();
+    bool checkBand();
+    // Whether leaving a box runs its check: not once the editor is closing, nor while Done moves the
+    // focus to the box that failed.
+    bool leaveChecksRun() const { return isVisible() && !doneChecking_; }
+
     // The editor's own parts of Done.
     virtual void BeforeDoneChecks() {}
+    // Every box's leave check, in tab order but the time before the date (one message per Done);
+    // false at the first that fails, which has shown its mark or message and taken the focus.
+    virtual bool BoxChecks() = 0;
     // The stored record as Done would write it from the boxes (date and time already checked).
     virtual ContactRecord RecordToSave(const ContactRecord& stored) const = 0;
     // Checks after the duplicate scan; false keeps the editor open.
@@ -76,7 +89,9 @@ private:
     void commonKey(int& KeyAscii);
     void dateTimeKey(int& KeyAscii, int first, int last);
     bool refuseDateOrTime(vb::TextBox& box, bool valid, const char* message, const char* title);
+    bool markCheck(vb::TextBox& box, vb::Label& mark, bool valid);
     EditDupeKey dupeKey_;
+    bool doneChecking_ = false;
 };
 
 inline const char* const DupeMark = "  Dupe!";

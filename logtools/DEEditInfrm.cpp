@@ -78,11 +78,11 @@ void DEEditInfrmWindow::Text3_KeyPress(int& KeyAscii) {
 }
 
 void DEEditInfrmWindow::txtEditSec_LostFocus() {
-    if (isVisible()) CheckCountyBox(txtEditSec, Label7, EditInCountyBox);
+    if (leaveChecksRun()) CheckCountyBox(txtEditSec, Label7, EditInCountyBox);
 }
 
 void DEEditInfrmWindow::Text3_LostFocus() {
-    if (isVisible()) CheckCountyBox(Text3, Label9, EditInSentCountyBox);
+    if (leaveChecksRun()) CheckCountyBox(Text3, Label9, EditInSentCountyBox);
 }
 
 // ---- Done -----------------------------------------------------------------------------------------
@@ -91,6 +91,11 @@ void DEEditInfrmWindow::Text3_LostFocus() {
 // check stops Done.
 void DEEditInfrmWindow::BeforeDoneChecks() {
     if (txtEditPre.Text().size() < 4) txtEditPre.setText(txtEditPre.Text().toUpper());
+}
+
+bool DEEditInfrmWindow::BoxChecks() {
+    return CheckCountyBox(txtEditSec, Label7, EditInCountyBox) && checkTime() && checkDate() && checkMode() &&
+           checkBand() && CheckCountyBox(Text3, Label9, EditInSentCountyBox);
 }
 
 bool DEEditInfrmWindow::EditorChecks() {

@@ -31,6 +31,7 @@ public:
 
 protected:
     void BeforeDoneChecks() override;
+    bool BoxChecks() override;
     ContactRecord RecordToSave(const ContactRecord& stored) const override;
     bool EditorChecks() override;
 };

@@ -55,7 +55,12 @@ void DEEditOutWindow::txtEditPre_KeyPress(int& KeyAscii) {
 }
 
 void DEEditOutWindow::txtEditPre_LostFocus() {
-    if (isVisible()) CheckCountyBox(txtEditPre, Label2, EditOutCountyBox);
+    if (leaveChecksRun()) CheckCountyBox(txtEditPre, Label2, EditOutCountyBox);
+}
+
+bool DEEditOutWindow::BoxChecks() {
+    return CheckCountyBox(txtEditPre, Label2, EditOutCountyBox) && checkTime() && checkDate() && checkMode() &&
+           checkBand();
 }
 
 ContactRecord DEEditOutWindow::RecordToSave(const ContactRecord& stored) const {

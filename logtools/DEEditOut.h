@@ -19,6 +19,7 @@ public:
     void txtEditPre_LostFocus();
 
 protected:
+    bool BoxChecks() override;
     ContactRecord RecordToSave(const ContactRecord& stored) const override;
 };
 

@@ -138,15 +138,16 @@ TEST_F(DEEditInfrmTest, DoneScansForDuplicatesWithTheCountySent) {
     EXPECT_TRUE(e.cmdDeleteDupe.Visible());
     EXPECT_EQ(ContactLog.Rec[3].Call, "N0CALL");
 
-    // A trailing blank does not get round the scan: "Hollin " is saved as "Hollin", record 2's.
-    e.Text3.setText("Hollin ");
+    // A trailing blank does not get round the scan: "K1ABC " is saved as "K1ABC", record 2's call.
+    e.txtEditCall.setText("K1ABC ");
+    e.Text3.setText("Hollin");
     e.cmdDone.RaiseClick();
     EXPECT_TRUE(e.isVisible());
     EXPECT_TRUE(e.Label1.Visible());
     EXPECT_EQ(ContactLog.Rec[3].Call, "N0CALL");
 
     // Corrected, but the St / Prv / Country now fails: the dupe mark goes, Delete Dupe stays.
-    e.Text3.setText("Alderbrook ");
+    e.Text3.setText("Alderbrook");
     e.txtEditPre.setText("ZZ");
     e.cmdDone.RaiseClick();
     EXPECT_TRUE(e.isVisible());
@@ -160,7 +161,8 @@ TEST_F(DEEditInfrmTest, DoneScansForDuplicatesWithTheCountySent) {
     e.cmdDone.RaiseClick();
     EXPECT_FALSE(e.isVisible());
     EXPECT_EQ(ContactLog.Rec[3].Spc, "IL");
-    EXPECT_EQ(ContactLog.Rec[3].SentCounty, "Alderbrook") << "written trimmed, as the scan compared it";
+    EXPECT_EQ(ContactLog.Rec[3].Call, "K1ABC") << "written trimmed, as the scan compared it";
+    EXPECT_EQ(ContactLog.Rec[3].SentCounty, "Alderbrook");
     EXPECT_EQ(deleteDupeCalls, 0);
 }
 
@@ -267,6 +269,86 @@ TEST_F(DEEditInfrmTest, CountyBoxesAreCheckedOnLeaving) {
     EXPECT_EQ(e.txtEditSec.Text(), "Cedar Hollow");
     retype(e.Text3, "low");
     EXPECT_EQ(e.Text3.Text(), "Lowater");
+}
+
+// Done runs every box's own check, in tab order but the time before the date, and writes nothing
+// while one fails: the box shows its mark (or its message) and has the focus, whether Done ran from
+// Enter in that box, from Enter in another box or from the button. An empty County passes its check
+// and is written.
+TEST_F(DEEditInfrmTest, DoneWritesNothingWhileABoxFailsItsCheck) {
+    setLog({contact("K1ABC", "Larkmoor", "Lowater")});
+    const QByteArray stored = LogLine(ContactLog.Rec[1]);
+    using Box = vb::TextBox DEEditInfrmWindow::*;
+    using Mark = vb::Label DEEditInfrmWindow::*;
+    struct Case { Box box; const char* text; Mark mark; const char* message; };
+    const Case cases[] = {
+        {&DEEditInfrmWindow::txtEditSec, "99", &DEEditInfrmWindow::Label7, nullptr},
+        {&DEEditInfrmWindow::txtEditDate, "2013/13/01", nullptr, "Invalid Date Format!"},
+        {&DEEditInfrmWindow::txtEditTime, "24:00", nullptr, "Invalid Time Format!"},
+        {&DEEditInfrmWindow::txtEditBnd, "AM", &DEEditInfrmWindow::Label3, nullptr},
+        {&DEEditInfrmWindow::Text1, "2", &DEEditInfrmWindow::Label6, nullptr},
+        {&DEEditInfrmWindow::Text3, "99", &DEEditInfrmWindow::Label9, nullptr},
+        {&DEEditInfrmWindow::Text3, "", &DEEditInfrmWindow::Label9, nullptr},
+    };
+    enum class From { EnterInTheBox, EnterInTheCall, DoneButton };
+    for (const Case& c : cases) {
+        for (From from : {From::EnterInTheBox, From::EnterInTheCall, From::DoneButton}) {
+            DEEditInfrmWindow& e = open(1);
+            vb::TextBox& box = e.*c.box;
+            SCOPED_TRACE(box.Name.toStdString() + " '" + c.text + "' from " + std::to_string(static_cast<int>(from)));
+            if (c.message) Fakes().dialogs.AnswerMsgBox(vbOK);
+            if (from == From::EnterInTheBox) {
+                retype(box, c.text);
+                QTest::keyClick(box.widget(), Qt::Key_Return);
+            } else {
+                box.setText(c.text);
+                e.txtEditCall.SetFocus();
+                if (from == From::EnterInTheCall) QTest::keyClick(e.txtEditCall.widget(), Qt::Key_Return);
+                else QTest::mouseClick(e.cmdDone.widget(), Qt::LeftButton);
+            }
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(LogLine(ContactLog.Rec[1]), stored) << "nothing written";
+            if (c.mark) {
+                EXPECT_TRUE((e.*c.mark).Visible());
+                EXPECT_TRUE(Fakes().dialogs.shown.isEmpty());
+            } else {
+                ASSERT_EQ(Fakes().dialogs.shown.size(), 1);
+                EXPECT_EQ(Fakes().dialogs.shown.back().title, c.message);
+            }
+            EXPECT_TRUE(box.HasFocus());
+            EXPECT_EQ(Fakes().dialogs.beeps, 1);
+            EXPECT_FALSE(e.Label1.Visible()) << "no duplicate scan";
+            EXPECT_FALSE(e.Label2.Visible()) << "no St / Prv / Country check";
+            vb::Unload(e);
+            Fakes().dialogs.shown.clear();
+            Fakes().dialogs.beeps = 0;
+        }
+    }
+
+    // The County comes first and the County Sent last.
+    DEEditInfrmWindow& e = open(1);
+    e.txtEditSec.setText("99");
+    e.Text3.setText("99");
+    e.Text1.setText("2");
+    QTest::keyClick(e.txtEditCall.widget(), Qt::Key_Return);
+    EXPECT_TRUE(e.txtEditSec.HasFocus());
+    EXPECT_TRUE(e.Label7.Visible());
+    e.txtEditSec.setText(QString());
+    QTest::keyClick(e.txtEditSec.widget(), Qt::Key_Return);
+    EXPECT_FALSE(e.Label7.Visible());
+    EXPECT_TRUE(e.Text1.HasFocus());
+    EXPECT_TRUE(e.Label6.Visible());
+    EXPECT_FALSE(e.Label9.Visible());
+    e.Text1.setText("40");
+    QTest::keyClick(e.Text1.widget(), Qt::Key_Return);
+    EXPECT_TRUE(e.Text3.HasFocus());
+    EXPECT_TRUE(e.Label9.Visible());
+    e.Text3.setText("hollin");
+    QTest::keyClick(e.Text3.widget(), Qt::Key_Return);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(ContactLog.Rec[1].County, "");
+    EXPECT_EQ(ContactLog.Rec[1].Band, "40");
+    EXPECT_EQ(ContactLog.Rec[1].SentCounty, "hollin");
 }
 
 // Enter in a county box runs Done and leaves the box as it was, caret at the start or not.

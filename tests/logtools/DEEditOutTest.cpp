@@ -64,8 +64,9 @@ protected:
     ScratchFolder folder;
 };
 
-// Done trims the call, both serials and the county, and writes date and time in the log's own form.
-TEST_F(DEEditOutTest, ShowsTheRecordAndDoneStoresItTrimmingFourFields) {
+// Done trims the call and both serials, and writes date and time in the log's own form. (A county
+// with blanks around it fails its check.)
+TEST_F(DEEditOutTest, ShowsTheRecordAndDoneStoresItTrimmingCallAndSerials) {
     setLog({contact("K1ABC", "20", "PH", "Larkmoor"), contact("W2XYZ", "40", "CW", "Cedar Hollow")});
     DEEditOutWindow& e = open(2);
     EXPECT_EQ(e.Caption(), "Edit Contact Entry");
@@ -84,7 +85,7 @@ TEST_F(DEEditOutTest, ShowsTheRecordAndDoneStoresItTrimmingFourFields) {
     e.txtEditCall.setText(" w2xyz/m ");
     e.txtEditCk.setText(" 7 ");
     e.txtEditNum.setText(" 002 ");
-    e.txtEditPre.setText(" Larkmoor ");
+    e.txtEditPre.setText("larkmoor");
     e.txtEditTime.setText(" 9:05 ");
     e.txtEditDate.setText("2013/9/6 ");
     e.txtEditBnd.setText("ph");
@@ -96,7 +97,7 @@ TEST_F(DEEditOutTest, ShowsTheRecordAndDoneStoresItTrimmingFourFields) {
     EXPECT_EQ(r.Call, "w2xyz/m");
     EXPECT_EQ(r.SerialRcvd, "7");
     EXPECT_EQ(r.SerialSent, "002");
-    EXPECT_EQ(r.County, "Larkmoor");
+    EXPECT_EQ(r.County, "larkmoor");
     EXPECT_EQ(r.Time, "09:05");
     EXPECT_EQ(r.Date, "2013/09/06");
     EXPECT_EQ(r.Mode, "ph");
@@ -118,7 +119,7 @@ TEST_F(DEEditOutTest, TheEditedRecordIsNeverItsOwnDuplicate) {
 
 // Call, band, mode and county make a duplicate, letter case ignored; the sent county and the
 // St/Prv/Country field do not count. The scan compares what Done would write, so a blank that the
-// write trims hides no duplicate.
+// write trims from the call hides no duplicate.
 TEST_F(DEEditOutTest, DoneRefusesADuplicateOfAnotherRecord) {
     ContactRecord other = contact("k1abc", "20", "ph", "LARKMOOR");
     other.SentCounty = "Elsewhere";
@@ -138,16 +139,15 @@ TEST_F(DEEditOutTest, DoneRefusesADuplicateOfAnotherRecord) {
     EXPECT_TRUE(e.cmdDeleteDupe.Visible());
     EXPECT_EQ(ContactLog.Rec[3].Call, "N0CALL") << "nothing written";
 
-    // Blanks around the call and the county are trimmed on writing: still the same contact.
-    e.txtEditCall.setText("K1ABC ");
-    e.txtEditPre.setText(" Larkmoor");
+    // Blanks around the call are trimmed on writing: still the same contact.
+    e.txtEditCall.setText(" K1ABC ");
     e.cmdDone.RaiseClick();
     EXPECT_TRUE(e.isVisible());
     EXPECT_EQ(Fakes().dialogs.beeps, 6);
     EXPECT_EQ(ContactLog.Rec[3].Call, "N0CALL");
 
-    // Another county is another contact: saved, without the blanks.
-    e.txtEditPre.setText("Lowater ");
+    // Another county is another contact: saved, the call without the blanks.
+    e.txtEditPre.setText("Lowater");
     e.cmdDone.RaiseClick();
     EXPECT_FALSE(e.isVisible());
     EXPECT_FALSE(e.Label1.Visible());
@@ -206,7 +206,7 @@ TEST_F(DEEditOutTest, KeyFiltersOfTheBoxes) {
     }
 }
 
-// Enter in any box runs Done, which repeats none of the leave checks.
+// Enter in any box runs Done.
 TEST_F(DEEditOutTest, EnterRunsDoneFromEveryBox) {
     setLog({contact("K1ABC", "20", "PH", "Larkmoor")});
     for (int i = 0; i < 8; ++i) {
@@ -218,13 +218,6 @@ TEST_F(DEEditOutTest, EnterRunsDoneFromEveryBox) {
         EXPECT_FALSE(e.isVisible()) << boxes[i]->Name.toStdString();
         vb::Unload(e);
     }
-    // Band 2 fails the band check on leaving, but Enter in the box stores it.
-    DEEditOutWindow& e = open(1);
-    retype(e.Text1, "2");
-    QTest::keyClick(e.Text1.widget(), Qt::Key_Return);
-    EXPECT_FALSE(e.isVisible());
-    EXPECT_EQ(ContactLog.Rec[1].Band, "2");
-    EXPECT_EQ(Fakes().dialogs.beeps, 0);
 }
 
 // Leaving a box whose text fails its check beeps, shows the mark and keeps the focus in the box; a
@@ -327,14 +320,107 @@ TEST_F(DEEditOutTest, CountyBoxCompletesFromTheCountyTable) {
     EXPECT_FALSE(e.Label2.Visible());
 }
 
-TEST_F(DEEditOutTest, AnEmptiedCountyIsStoredWhenEnterIsPressedInItsBox) {
+// Done runs every box's own check and writes nothing while one fails: the box shows its mark (or
+// its message) and has the focus, whether Done ran from Enter in that box, from Enter in another box
+// (a contact stored on a band the editor refuses, say) or from the button.
+TEST_F(DEEditOutTest, DoneWritesNothingWhileABoxFailsItsCheck) {
+    setLog({contact("K1ABC", "20", "PH", "Larkmoor")});
+    const QByteArray stored = LogLine(ContactLog.Rec[1]);
+    using Box = vb::TextBox DEEditOutWindow::*;
+    using Mark = vb::Label DEEditOutWindow::*;
+    struct Case { Box box; const char* text; Mark mark; const char* message; };
+    const Case cases[] = {
+        {&DEEditOutWindow::txtEditPre, "99", &DEEditOutWindow::Label2, nullptr},
+        {&DEEditOutWindow::txtEditPre, "", &DEEditOutWindow::Label2, nullptr},
+        {&DEEditOutWindow::txtEditTime, "25:00", nullptr, "Invalid Time Format!"},
+        {&DEEditOutWindow::txtEditDate, "2013/02/30", nullptr, "Invalid Date Format!"},
+        {&DEEditOutWindow::txtEditBnd, "AM", &DEEditOutWindow::Label3, nullptr},
+        {&DEEditOutWindow::Text1, "2", &DEEditOutWindow::Label6, nullptr},
+    };
+    enum class From { EnterInTheBox, EnterInTheCall, DoneButton };
+    for (const Case& c : cases) {
+        for (From from : {From::EnterInTheBox, From::EnterInTheCall, From::DoneButton}) {
+            DEEditOutWindow& e = open(1);
+            vb::TextBox& box = e.*c.box;
+            SCOPED_TRACE(box.Name.toStdString() + " '" + c.text + "' from " + std::to_string(static_cast<int>(from)));
+            if (c.message) Fakes().dialogs.AnswerMsgBox(vbOK);
+            if (from == From::EnterInTheBox) {
+                retype(box, c.text);
+                QTest::keyClick(box.widget(), Qt::Key_Return);
+            } else {
+                box.setText(c.text);
+                e.txtEditCall.SetFocus();
+                if (from == From::EnterInTheCall) QTest::keyClick(e.txtEditCall.widget(), Qt::Key_Return);
+                else QTest::mouseClick(e.cmdDone.widget(), Qt::LeftButton);
+            }
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(LogLine(ContactLog.Rec[1]), stored) << "nothing written";
+            if (c.mark) {
+                EXPECT_TRUE((e.*c.mark).Visible());
+                EXPECT_TRUE(Fakes().dialogs.shown.isEmpty());
+            } else {
+                ASSERT_EQ(Fakes().dialogs.shown.size(), 1);
+                EXPECT_EQ(Fakes().dialogs.shown.back().title, c.message);
+            }
+            EXPECT_TRUE(box.HasFocus());
+            EXPECT_EQ(Fakes().dialogs.beeps, 1);
+            EXPECT_FALSE(e.Label1.Visible()) << "no duplicate scan";
+            vb::Unload(e);
+            Fakes().dialogs.shown.clear();
+            Fakes().dialogs.beeps = 0;
+        }
+    }
+}
+
+// With several boxes failing, Done stops at the first in tab order, but the time before the date;
+// each correction and Done again finds the next, until Done writes.
+TEST_F(DEEditOutTest, DoneStopsAtTheFirstFailingBoxInTabOrder) {
     setLog({contact("K1ABC", "20", "PH", "Larkmoor")});
     DEEditOutWindow& e = open(1);
-    e.txtEditPre.SetFocus();
-    e.txtEditPre.setText(QString());
+    e.txtEditPre.setText("99");
+    e.txtEditDate.setText("2013/02/30");
+    e.txtEditTime.setText("25:00");
+    e.txtEditBnd.setText("AM");
+    retype(e.Text1, "2");
+    QTest::keyClick(e.Text1.widget(), Qt::Key_Return);
+    EXPECT_TRUE(e.txtEditPre.HasFocus());
+    EXPECT_TRUE(e.Label2.Visible());
+    EXPECT_FALSE(e.Label6.Visible()) << "the box Done left is not checked on the way";
+    EXPECT_TRUE(Fakes().dialogs.shown.isEmpty());
+
+    e.txtEditPre.setText("Lowater");
+    Fakes().dialogs.AnswerMsgBox(vbOK);
     QTest::keyClick(e.txtEditPre.widget(), Qt::Key_Return);
+    EXPECT_FALSE(e.Label2.Visible());
+    ASSERT_EQ(Fakes().dialogs.shown.size(), 1);
+    EXPECT_EQ(Fakes().dialogs.shown.back().title, "Invalid Time Format!");
+    EXPECT_TRUE(e.txtEditTime.HasFocus());
+
+    e.txtEditTime.setText("14:05");
+    Fakes().dialogs.AnswerMsgBox(vbOK);
+    QTest::keyClick(e.txtEditTime.widget(), Qt::Key_Return);
+    ASSERT_EQ(Fakes().dialogs.shown.size(), 2);
+    EXPECT_EQ(Fakes().dialogs.shown.back().title, "Invalid Date Format!");
+    EXPECT_TRUE(e.txtEditDate.HasFocus());
+
+    e.txtEditDate.setText("2013/09/16");
+    QTest::keyClick(e.txtEditDate.widget(), Qt::Key_Return);
+    EXPECT_TRUE(e.Label3.Visible());
+    EXPECT_TRUE(e.txtEditBnd.HasFocus());
+
+    e.txtEditBnd.setText("CW");
+    QTest::keyClick(e.txtEditBnd.widget(), Qt::Key_Return);
+    EXPECT_FALSE(e.Label3.Visible());
+    EXPECT_TRUE(e.Label6.Visible());
+    EXPECT_TRUE(e.Text1.HasFocus());
+    EXPECT_EQ(ContactLog.Rec[1].Band, "20") << "nothing written yet";
+
+    e.Text1.setText("40");
+    QTest::keyClick(e.Text1.widget(), Qt::Key_Return);
     EXPECT_FALSE(e.isVisible());
-    EXPECT_EQ(ContactLog.Rec[1].County, "");
+    const ContactRecord& r = ContactLog.Rec[1];
+    EXPECT_EQ(QStringList({r.County, r.Time, r.Date, r.Mode, r.Band}),
+              QStringList({"Lowater", "14:05", "2013/09/16", "CW", "40"}));
 }
 
 // Every row's abbreviation typed in full gives that row's name where the name begins with it, and
