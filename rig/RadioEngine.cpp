@@ -250,9 +250,24 @@ bool RadioEngine::holdForReply() {
     return false;
 }
 
+// What the radio said before a frequency change is stale. A record it was still sending is kept
+// instead of dropped: its rest then makes it whole and it is thrown away, instead of the rest being
+// read with the head of the first answer after the change.
+void RadioEngine::setReplyAside(const QByteArray& arrived) {
+    partReply_ += arrived;
+    if (!type_->readByPosition() || partReply_.isEmpty() ||
+        WholeFixedReply(partReply_, type_->fixedReply(RigQueryToggle == 0), lastQuery_)) {
+        forgetReply();
+        return;
+    }
+    partWaited_ = 0;
+    partStale_ = true;
+}
+
 void RadioEngine::forgetReply() {
     partReply_.clear();
     partWaited_ = 0;
+    partStale_ = false;
 }
 
 void RadioEngine::readFixedReply() {
@@ -263,7 +278,8 @@ void RadioEngine::readFixedReply() {
     partReply_ += in;
     partWaited_ = in.isEmpty() ? partWaited_ + 1 : 0;
     if (const auto whole = WholeFixedReply(partReply_, fixed, lastQuery_)) {
-        RigReplyBuffer = *whole;
+        if (partStale_) qCDebug(lcRig) << "a reply begun before a frequency change thrown away:" << whole->toHex(' ');
+        else RigReplyBuffer = *whole;
         forgetReply();
     } else if (partReply_.size() > 4 * fixed.length) {
         forgetReply(); // bytes that never line up are not kept for ever

@@ -13,7 +13,7 @@
 // holds the next query back while its bytes keep coming and through a pause of the radio's as long as
 // an answer is waited for (3 s and three polls), so that its rest is read with its head and never with
 // the head of the next answer; a part whose rest has not come by then is dropped, with whatever
-// followed it, and the query goes out.
+// followed it, and the query goes out. A part that a frequency change cut off is thrown away once whole.
 //
 // What stops band and mode following the radio is said once in the logging window's message line: a
 // port that went away, a frequency change that failed (either leaves polling stopped), and a radio that
@@ -138,6 +138,7 @@ private:
     void tell(const QString& text, const char* title);
     void readFixedReply();
     bool holdForReply();
+    void setReplyAside(const QByteArray& arrived);
     int quietReadsLimit() const;
     void heard(bool answered);
     void forgetReply();
@@ -172,9 +173,10 @@ private:
     QString pegasusTold_;   // why the status file did not read, as said last
 
     // A reply read by byte position, as it arrives.
-    QByteArray partReply_;  // what has come of it so far
-    int partWaited_ = 0;    // read ticks in a row that brought none of it
-    QByteArray lastQuery_;  // what the last send tick wrote (an echoing type's answer repeats it)
+    QByteArray partReply_;   // what has come of it so far
+    int partWaited_ = 0;     // read ticks in a row that brought none of it
+    bool partStale_ = false; // it began before a frequency change: once whole, it is thrown away
+    QByteArray lastQuery_;   // what the last send tick wrote (an echoing type's answer repeats it)
 
     // Silence: read ticks in a row that brought nothing while a query was out.
     bool queryOut_ = false;

@@ -465,6 +465,35 @@ TEST_F(RadioEngineTest, ARecordThatPausesPartWayIsNeverJoinedToTheNextAnswer) {
     }
 }
 
+// A frequency change while a record pauses part-way: its rest, coming during the change or after it,
+// is not read with the head of the first answer after it, nor is the old record read once whole.
+TEST_F(RadioEngineTest, ARecordCutOffByAFrequencyChangeIsNotJoinedToTheNextAnswer) {
+    RigSettings.RigPort = 3;
+    for (int restAfter : {2, 3, 4, 5, 6, 8}) {
+        SCOPED_TRACE(restAfter);
+        radio->hz = 31548220;
+        PtyPeer radioPeer;
+        radioPeer.MapAsSerial(3);
+        YaesuRadio(radioPeer, radio, YaesuModel::Status817);
+        radioPeer.splitAt = 2;
+        radioPeer.restAfter = restAfter;
+        use("Yaesu", "00 00 00 00 03");
+        ConnectedRadioEngine e;
+        up.calls.clear();
+        e.Test();
+        radioPeer.Serve(2);
+        Fakes().clock.Advance(250); // read: the head
+        e.ChangeFrequency(14.2f);
+        for (int tick = 2; tick < 24; ++tick) {
+            radioPeer.Serve(2);
+            Fakes().clock.Advance(250);
+        }
+        EXPECT_EQ(radio->hz, 14200000);
+        for (const QString& c : up.Of("Band")) EXPECT_EQ(c, "BandFreqConversion 14.2") << c.toStdString();
+        EXPECT_EQ(lastUp("Band"), "BandFreqConversion 14.2");
+    }
+}
+
 // A part whose rest never comes holds the query back as long as an answer is waited for (3 s: six read
 // ticks at this rate), which is no silence of the radio's; then it is dropped with what the port
 // holds, and the query goes out.
