@@ -186,11 +186,13 @@ void RadioEngine::sendTick() {
     const RadioType& type = *type_;
     if (type.reach == RadioReach::StatusFile) return;
     queryOut_ = false;
-    // The radio has not taken the last query yet, or is still answering it: the query waits.
-    if (port_->OutBufferCount() != 0 || holdForReply()) {
+    // The radio has not taken the last query yet: the query waits, still owed its answer.
+    if (port_->OutBufferCount() != 0) {
         queryOut_ = true;
         return;
     }
+    // The radio is still answering it: the query waits; a pause part-way is no silence.
+    if (holdForReply()) return;
     const RigSettingsData& s = RigSettings;
     const QString& f = s.RigFrequencyQuery;
     const QString& m = s.RigModeQuery;
@@ -234,21 +236,38 @@ void RadioEngine::sendTick() {
     }
 }
 
-// A reply read by byte position that is still arriving holds the next query back while its bytes
-// keep coming. Once a read tick brought none, it is dropped, and whatever came after it with it: the
-// rest of it, should that still come, must not be read as the head of the next answer.
+// A reply read by byte position that is still arriving holds the next query back: nothing marks
+// where a record starts, so its rest, once the next query had gone out, would be read with the head of
+// the next answer as one record the radio never sent. It waits while the bytes keep coming and
+// through a pause as long as an answer is waited for. A part whose rest has not come by then is
+// dropped, with what the port holds, and the query goes out.
 bool RadioEngine::holdForReply() {
     if (partReply_.isEmpty()) return false;
-    if (partGrew_) return true;
+    if (partWaited_ < quietReadsLimit()) return true;
     qCDebug(lcRig) << "an incomplete reply dropped:" << partReply_.toHex(' ');
     forgetReply();
     port_->Input();
     return false;
 }
 
+// What the radio said before a frequency change is stale. A record it was still sending is kept
+// instead of dropped: its rest then makes it whole and it is thrown away, instead of the rest being
+// read with the head of the first answer after the change.
+void RadioEngine::setReplyAside(const QByteArray& arrived) {
+    partReply_ += arrived;
+    if (!type_->readByPosition() || partReply_.isEmpty() ||
+        WholeFixedReply(partReply_, type_->fixedReply(RigQueryToggle == 0), lastQuery_)) {
+        forgetReply();
+        return;
+    }
+    partWaited_ = 0;
+    partStale_ = true;
+}
+
 void RadioEngine::forgetReply() {
     partReply_.clear();
-    partGrew_ = false;
+    partWaited_ = 0;
+    partStale_ = false;
 }
 
 void RadioEngine::readFixedReply() {
@@ -257,13 +276,21 @@ void RadioEngine::readFixedReply() {
     const QByteArray in = port_->Input();
     heard(!in.isEmpty());
     partReply_ += in;
-    partGrew_ = !in.isEmpty();
+    partWaited_ = in.isEmpty() ? partWaited_ + 1 : 0;
     if (const auto whole = WholeFixedReply(partReply_, fixed, lastQuery_)) {
-        RigReplyBuffer = *whole;
+        if (partStale_) qCDebug(lcRig) << "a reply begun before a frequency change thrown away:" << whole->toHex(' ');
+        else RigReplyBuffer = *whole;
         forgetReply();
     } else if (partReply_.size() > 4 * fixed.length) {
         forgetReply(); // bytes that never line up are not kept for ever
     }
+}
+
+// Read ticks in a row without an answer before the radio is said not to answer, and the longest a
+// reply's pause is waited through: 3 s, and at least three polls.
+int RadioEngine::quietReadsLimit() const {
+    const int cycleMs = 2 * std::max(1, poll_.Interval());
+    return std::max(kSilentPolls, (kSilenceMs + cycleMs - 1) / cycleMs);
 }
 
 // Whether the radio answered a read tick. Silence while queries go out is said once, after a few
@@ -279,8 +306,7 @@ void RadioEngine::heard(bool answered) {
         return;
     }
     if (!queryOut_ || silenceSaid_) return;
-    const int cycleMs = 2 * std::max(1, poll_.Interval());
-    if (++silentReads_ < std::max(kSilentPolls, (kSilenceMs + cycleMs - 1) / cycleMs)) return;
+    if (++silentReads_ < quietReadsLimit()) return;
     silenceSaid_ = true;
     qCWarning(lcRig).noquote() << "The radio does not answer on" << port_->PortName();
     emit NoResponse();

@@ -10,8 +10,10 @@
 // The poll works in two phases, one a tick: a send tick puts the radio type's query on the line (only
 // into an empty output buffer), the next tick reads what came back, decodes it (the row's decoder) and
 // hands frequency and mode on. A reply read by byte position is taken only whole: one still arriving
-// holds the next query back while its bytes keep coming, and is dropped, with whatever followed it,
-// at the first query after a read tick that brought none.
+// holds the next query back while its bytes keep coming and through a pause of the radio's as long as
+// an answer is waited for (3 s and three polls), so that its rest is read with its head and never with
+// the head of the next answer; a part whose rest has not come by then is dropped, with whatever
+// followed it, and the query goes out. A part that a frequency change cut off is thrown away once whole.
 //
 // What stops band and mode following the radio is said once in the logging window's message line: a
 // port that went away, a frequency change that failed (either leaves polling stopped), and a radio that
@@ -136,6 +138,8 @@ private:
     void tell(const QString& text, const char* title);
     void readFixedReply();
     bool holdForReply();
+    void setReplyAside(const QByteArray& arrived);
+    int quietReadsLimit() const;
     void heard(bool answered);
     void forgetReply();
     void releasePower();
@@ -169,9 +173,10 @@ private:
     QString pegasusTold_;   // why the status file did not read, as said last
 
     // A reply read by byte position, as it arrives.
-    QByteArray partReply_;  // what has come of it so far
-    bool partGrew_ = false; // the last read tick brought some of it
-    QByteArray lastQuery_;  // what the last send tick wrote (an echoing type's answer repeats it)
+    QByteArray partReply_;   // what has come of it so far
+    int partWaited_ = 0;     // read ticks in a row that brought none of it
+    bool partStale_ = false; // it began before a frequency change: once whole, it is thrown away
+    QByteArray lastQuery_;   // what the last send tick wrote (an echoing type's answer repeats it)
 
     // Silence: read ticks in a row that brought nothing while a query was out.
     bool queryOut_ = false;

@@ -37,9 +37,9 @@ void RadioEngine::ChangeFrequency(float mhz) {
     poll_.setEnabled(false);
     QByteArray command;
     try {
-        if (!statusFile) port_->Input(); // what the radio said before the command is stale
+        // What the radio said before the command is stale.
+        setReplyAside(statusFile ? QByteArray() : port_->Input());
         RigReplyBuffer.clear();
-        forgetReply();
         command = FrequencyCommand(type, mhz, s.RigFrequencyQuery, Decoded.RigVfo);
     } catch (const VbError& e) {
         RigReplyBuffer.clear();

@@ -14,7 +14,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <termios.h>
+#include <vector>
 
 using namespace tylog;
 using namespace tylog::testing;
@@ -364,29 +366,35 @@ TEST_F(RadioEngineTest, ARadioThatStopsAnsweringIsSaidOnceAndSoIsItsReturn) {
                                             "once it does."}));
 }
 
+// The radio types whose replies are read by byte position, with their fake radios.
+struct PositionType {
+    const char* type;
+    const char* frequencyQuery;
+    const char* modeQuery;
+    std::function<void(PtyPeer&, std::shared_ptr<RadioState>)> fake;
+    int longest;     // reply
+    bool twoAnswers; // frequency and mode asked in turn
+};
+const std::vector<PositionType>& PositionTypes() {
+    auto yaesu = [](YaesuModel m) { return [m](PtyPeer& p, std::shared_ptr<RadioState> s) { YaesuRadio(p, s, m); }; };
+    static const std::vector<PositionType> types = {
+        {"Yaesu", "00 00 00 00 03", "", yaesu(YaesuModel::Status817), 5, false},
+        {"Yaesu 757 GX II", "00 00 00 00 10", "", yaesu(YaesuModel::FT757GXII), 75, false},
+        {"Yaesu 890", "00 00 00 02 10", "", yaesu(YaesuModel::FT890), 19, false},
+        {"Yaesu 920", "00 00 00 02 10", "", yaesu(YaesuModel::FT920), 28, false},
+        {"Yaesu 990", "00 00 00 02 10", "", yaesu(YaesuModel::FT990), 32, false},
+        {"Yaesu 1000 D", "00 00 00 02 10", "", yaesu(YaesuModel::FT1000D), 16, false},
+        {"Yaesu 1000", "00 00 00 02 10", "", yaesu(YaesuModel::FT1000), 16, false},
+        {"Ten Tec Fnt Pnl", "3F 41 0D", "3F 4D 0D", TenTecFrontPanel, 6, true},
+    };
+    return types;
+}
+
 // Every radio type whose replies are read by byte position, each reply cut after every byte: only
 // whole replies are read, so nothing but what the radio said reaches the logging window.
 TEST_F(RadioEngineTest, ARecordReadByPositionIsTakenOnlyWholeWhereverItIsCut) {
-    auto yaesu = [](YaesuModel m) { return [m](PtyPeer& p, std::shared_ptr<RadioState> s) { YaesuRadio(p, s, m); }; };
-    struct Type {
-        const char* type;
-        const char* frequencyQuery;
-        const char* modeQuery;
-        std::function<void(PtyPeer&, std::shared_ptr<RadioState>)> fake;
-        int longest; // reply
-    };
-    const Type types[] = {
-        {"Yaesu", "00 00 00 00 03", "", yaesu(YaesuModel::Status817), 5},
-        {"Yaesu 757 GX II", "00 00 00 00 10", "", yaesu(YaesuModel::FT757GXII), 75},
-        {"Yaesu 890", "00 00 00 02 10", "", yaesu(YaesuModel::FT890), 19},
-        {"Yaesu 920", "00 00 00 02 10", "", yaesu(YaesuModel::FT920), 28},
-        {"Yaesu 990", "00 00 00 02 10", "", yaesu(YaesuModel::FT990), 32},
-        {"Yaesu 1000 D", "00 00 00 02 10", "", yaesu(YaesuModel::FT1000D), 16},
-        {"Yaesu 1000", "00 00 00 02 10", "", yaesu(YaesuModel::FT1000), 16},
-        {"Ten Tec Fnt Pnl", "3F 41 0D", "3F 4D 0D", TenTecFrontPanel, 6},
-    };
     RigSettings.RigPort = 3;
-    for (const Type& t : types) {
+    for (const PositionType& t : PositionTypes()) {
         for (int at = 1; at < t.longest; ++at) {
             SCOPED_TRACE(QStringLiteral("%1, cut after byte %2").arg(t.type).arg(at).toStdString());
             PtyPeer radioPeer;
@@ -399,8 +407,7 @@ TEST_F(RadioEngineTest, ARecordReadByPositionIsTakenOnlyWholeWhereverItIsCut) {
             e.Test();
             // Send, read a part, hold the next query back, read the rest (the front panel twice: its
             // frequency, then its mode).
-            const bool twoAnswers = QString(t.type) == "Ten Tec Fnt Pnl";
-            for (int tick = 0; tick < (twoAnswers ? 7 : 3); ++tick) {
+            for (int tick = 0; tick < (t.twoAnswers ? 7 : 3); ++tick) {
                 radioPeer.Serve(2);
                 Fakes().clock.Advance(250);
             }
@@ -413,7 +420,84 @@ TEST_F(RadioEngineTest, ARecordReadByPositionIsTakenOnlyWholeWhereverItIsCut) {
     }
 }
 
-TEST_F(RadioEngineTest, PartOfARecordThatStopsComingIsDroppedAtTheNextQuery) {
+// A record that pauses part-way, cut after its first, second and last but one byte: its rest, coming
+// after one read tick that brought nothing or after five (the longest pause waited through at this
+// rate, 3 s), just before a send tick or just after it, is read with its head and never with the head
+// of the next answer (an 817 on 31.54822 MHz answering 03 15 | 48 22 02 was read as 482.202026 MHz
+// once its rest came in with the next answer's 03 15).
+TEST_F(RadioEngineTest, ARecordThatPausesPartWayIsNeverJoinedToTheNextAnswer) {
+    radio->hz = 31548220;
+    const QString band = QStringLiteral("BandFreqConversion %1").arg(31.54822f);
+    RigSettings.RigPort = 3;
+    for (const PositionType& t : PositionTypes()) {
+        for (int at : {1, 2, t.longest - 1}) {
+            for (int silentReads : {1, 5}) {
+                for (bool afterSend : {false, true}) {
+                    // The head comes before read tick 1; read ticks 3, 5, ... bring nothing.
+                    const int restAfter = 2 * silentReads + 1 + (afterSend ? 1 : 0); // Serve calls
+                    SCOPED_TRACE(QStringLiteral("%1, cut after byte %2, the rest after %3 read ticks%4")
+                                     .arg(t.type)
+                                     .arg(at)
+                                     .arg(silentReads)
+                                     .arg(afterSend ? " and a send tick" : "")
+                                     .toStdString());
+                    PtyPeer radioPeer;
+                    radioPeer.MapAsSerial(3);
+                    t.fake(radioPeer, radio);
+                    radioPeer.splitAt = at;
+                    radioPeer.restAfter = restAfter;
+                    use(t.type, t.frequencyQuery, t.modeQuery);
+                    ConnectedRadioEngine e;
+                    up.calls.clear();
+                    e.Test();
+                    const int ticks = (t.twoAnswers ? 2 : 1) * (restAfter + 3) + 1;
+                    for (int tick = 1; tick <= ticks; ++tick) {
+                        radioPeer.Serve(tick % 2 == 1 ? 2 : 0); // a read tick sent nothing to wait for
+                        Fakes().clock.Advance(250);
+                    }
+                    for (const QString& c : up.calls)
+                        EXPECT_TRUE(c == band || c == "ModeSelection CW" || c == "ModeSelection ") << c.toStdString();
+                    EXPECT_EQ(lastUp("Band"), band);
+                    EXPECT_EQ(lastUp("Mode"), "ModeSelection CW");
+                }
+            }
+        }
+    }
+}
+
+// A frequency change while a record pauses part-way: its rest, coming during the change or after it,
+// is not read with the head of the first answer after it, nor is the old record read once whole.
+TEST_F(RadioEngineTest, ARecordCutOffByAFrequencyChangeIsNotJoinedToTheNextAnswer) {
+    RigSettings.RigPort = 3;
+    for (int restAfter : {2, 3, 4, 5, 6, 8}) {
+        SCOPED_TRACE(restAfter);
+        radio->hz = 31548220;
+        PtyPeer radioPeer;
+        radioPeer.MapAsSerial(3);
+        YaesuRadio(radioPeer, radio, YaesuModel::Status817);
+        radioPeer.splitAt = 2;
+        radioPeer.restAfter = restAfter;
+        use("Yaesu", "00 00 00 00 03");
+        ConnectedRadioEngine e;
+        up.calls.clear();
+        e.Test();
+        radioPeer.Serve(2);
+        Fakes().clock.Advance(250); // read: the head
+        e.ChangeFrequency(14.2f);
+        for (int tick = 2; tick < 24; ++tick) {
+            radioPeer.Serve(2);
+            Fakes().clock.Advance(250);
+        }
+        EXPECT_EQ(radio->hz, 14200000);
+        for (const QString& c : up.Of("Band")) EXPECT_EQ(c, "BandFreqConversion 14.2") << c.toStdString();
+        EXPECT_EQ(lastUp("Band"), "BandFreqConversion 14.2");
+    }
+}
+
+// A part whose rest never comes holds the query back as long as an answer is waited for (3 s: six read
+// ticks at this rate), which is no silence of the radio's; then it is dropped with what the port
+// holds, and the query goes out.
+TEST_F(RadioEngineTest, PartOfARecordThatStopsComingIsDroppedOnceAnAnswerWouldBeGivenUp) {
     YaesuRadio(peer, radio, YaesuModel::Status817);
     use("Yaesu", "00 00 00 00 03");
     peer.silent = true;
@@ -421,10 +505,14 @@ TEST_F(RadioEngineTest, PartOfARecordThatStopsComingIsDroppedAtTheNextQuery) {
     peer.Serve(20);
     peer.Send(bytes({0x02, 0x84})); // the head of an answer, and no more
     Fakes().clock.Advance(250);       // read: a part
-    Fakes().clock.Advance(250);       // send: held back while the reply grows
+    for (int i = 0; i < 6; ++i) {
+        Fakes().clock.Advance(250); // send: held back
+        Fakes().clock.Advance(250); // read: nothing more came
+    }
     EXPECT_EQ(peer.Serve(10), QByteArray());
-    Fakes().clock.Advance(250);       // read: nothing more came
-    Fakes().clock.Advance(250);       // send: the part is dropped, and the query goes out
+    EXPECT_TRUE(up.Of("Dialog").isEmpty());
+    peer.Send(bytes({0x40}));   // a stray byte, dropped with the part
+    Fakes().clock.Advance(250); // send: the part is dropped, and the query goes out
     peer.silent = false;
     EXPECT_EQ(peer.Serve(20), bytes({0, 0, 0, 0, 3}));
     Fakes().clock.Advance(250);

@@ -73,6 +73,11 @@ QByteArray PtyPeer::Serve(int waitMs) {
 
     QByteArray out;
     if (!queued_.isEmpty()) out += queued_.takeFirst();
+    auto sendCut = [&] {
+        while (!cut_.isEmpty() && cut_.front().serves <= 0) out += cut_.takeFirst().bytes;
+    };
+    if (!cut_.isEmpty()) --cut_.front().serves;
+    sendCut();
     for (;;) {
         std::optional<QByteArray> reply;
         if (responder_) reply = responder_(pending_);
@@ -103,8 +108,11 @@ QByteArray PtyPeer::Serve(int waitMs) {
         if (garbage)
             for (char& c : bytes) c = static_cast<char>(QRandomGenerator::global()->bounded(256));
         if (splitAt > 0 && bytes.size() > splitAt) {
-            out += bytes.left(splitAt);
-            queued_.append(bytes.mid(splitAt));
+            cut_.append({bytes.left(splitAt), 0});
+            cut_.append({bytes.mid(splitAt), restAfter});
+            sendCut();
+        } else if (!cut_.isEmpty()) {
+            cut_.append({bytes, 0});
         } else if (splitInto > 1 && bytes.size() > 1) {
             const qsizetype piece = (bytes.size() + splitInto - 1) / splitInto;
             out += bytes.left(piece);

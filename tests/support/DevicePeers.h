@@ -52,7 +52,9 @@ public:
     bool silent = false;      // takes the requests, answers nothing
     int splitInto = 1;        // each reply goes out in this many pieces, one piece per Serve call
     qsizetype splitAt = 0;    // each reply longer than this goes out in two pieces: so many bytes, then
-                              // the rest at the next Serve call
+                              // the rest `restAfter` Serve calls later (a device that pauses part-way;
+                              // what it answers meanwhile follows the rest, as a device answers in turn)
+    int restAfter = 1;
     QByteArray leftover;      // sent after every reply (a second record's start, noise)
     bool garbage = false;     // every reply's bytes are replaced by noise of the same length
     // Whether Serve and Send wait until the port end can read what they wrote. Off for an outside
@@ -67,6 +69,13 @@ private:
     Responder responder_;
     QByteArray pending_;
     QList<QByteArray> queued_; // pieces of split replies still to send
+    // Replies cut by splitAt, and what came after them, in order; each piece waits so many Serve calls
+    // once it is next.
+    struct Piece {
+        QByteArray bytes;
+        int serves;
+    };
+    QList<Piece> cut_;
 };
 
 // A cluster (or any line-based server) on 127.0.0.1. It takes one client at a time.
