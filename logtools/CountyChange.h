@@ -10,8 +10,9 @@
 namespace tylog {
 
 // Shown modally by the in-state window's "Cha&nge County"; Done (the button, Enter in the box, or the
-// end of the rover list) stores the box as CurrentCounty, saves the station settings and hides the
-// dialog. The caller then unloads it, saves the settings again and shows CurrentCounty.
+// end of the rover list) stores the box as CurrentCounty (a county under the table's name), saves the
+// station settings and hides the dialog. The caller then unloads it, saves the settings again and
+// shows CurrentCounty.
 class frmCountyChangeWindow : public vb::Form {
 public:
     frmCountyChangeWindow();
