@@ -56,18 +56,25 @@ void frmCountyChangeWindow::Text1_LostFocus() {
     if (isVisible()) CheckCountyBox(Text1, Label2, OwnCountyBox);
 }
 
-// A county is kept under the table's name, however it was typed; a text that is no county as typed.
+// One county: the station has left the county line, so the rover list's further counties no longer
+// log every contact again.
 void frmCountyChangeWindow::Command1_Click() {
-    // A quote already in the box (an old settings file) is dropped here too.
-    Station.CurrentCounty = CountyTableName(Text1.Text().remove(QLatin1Char('"')));
-    SaveStationSettings();
-    Hide();
+    if (auto* rover = vb::IfLoaded<frmCountyChangeRoverWindow>()) rover->List1.Clear();
+    storeCounty();
 }
 
 // The rover list's Done puts its first county into Text1; closing it otherwise leaves Text1 alone.
 void frmCountyChangeWindow::cmdMultipleCounties_Click() {
     frmCountyChangeRover().Show(vb::vbModal);
-    Command1_Click();
+    storeCounty();
+}
+
+// A county is kept under the table's name, however it was typed; a text that is no county as typed.
+void frmCountyChangeWindow::storeCounty() {
+    // A quote already in the box (an old settings file) is dropped here too.
+    Station.CurrentCounty = CountyTableName(Text1.Text().remove(QLatin1Char('"')));
+    SaveStationSettings();
+    Hide();
 }
 
 // ---- Rover list -----------------------------------------------------------------------------------

@@ -309,6 +309,55 @@ TEST_F(InfrmRoverTest, CountiesListedThroughChangeCountyAreEachLoggedByOneEnter)
     EXPECT_EQ(Station.CurrentCounty, "Alderbrook");
 }
 
+// A rover leaves the county line: one county stored by Change County's own Done ends the rover list,
+// so each later contact is logged once, for that county.
+TEST_F(InfrmRoverTest, OneCountyStoredByChangeCountyEndsTheRoverList) {
+    smallCountyTable();
+    InfrmWindow& w = open();
+    ShowActive(w);
+    const auto typeKeys = [](const QString& text) {
+        for (QChar c : text) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            if (c == '\r') QTest::keyClick(target, Qt::Key_Return);
+            else QTest::keyClick(target, c.toLatin1());
+        }
+    };
+    const auto changeCounty = [&](const QString& typed, bool throughRoverList) {
+        platform().onModalShown = [&](vb::Form& f) {
+            QApplication::setActiveWindow(&f);
+            if (auto* own = dynamic_cast<frmCountyChangeWindow*>(&f)) {
+                own->Text1.SetFocus();
+                if (throughRoverList) QTest::mouseClick(own->cmdMultipleCounties.widget(), Qt::LeftButton);
+                else typeKeys(typed);
+            } else if (auto* rover = dynamic_cast<frmCountyChangeRoverWindow*>(&f)) {
+                rover->Text1.SetFocus();
+                typeKeys(typed);
+                QTest::mouseClick(rover->Command1.widget(), Qt::LeftButton);
+            }
+            if (f.isVisible()) f.Hide();
+        };
+        w.mnuChangeCounty()->action()->trigger();
+        platform().onModalShown = nullptr;
+        QApplication::setActiveWindow(&w);
+    };
+    w.cmdLogOn_Click();
+
+    changeCounty("CAST\rCedar\rCHAL\r", true);
+    log(w, "K1ABC", "7", "OH");
+    ASSERT_EQ(ContactLog.Count, 3);
+
+    changeCounty("CEDH\r", false);
+    EXPECT_EQ(Station.CurrentCounty, "Cedar Hollow");
+    EXPECT_EQ(w.Label25.Caption(), "Cedar Hollow");
+    EXPECT_EQ(frmCountyChangeRover().List1.ListCount(), 0);
+    log(w, "K2ABC", "7", "NY");
+    ASSERT_EQ(ContactLog.Count, 4);
+    EXPECT_EQ(ContactLog.Rec[4].Call, "K2ABC");
+    EXPECT_EQ(ContactLog.Rec[4].SentCounty, "Cedar Hollow");
+    EXPECT_EQ(folder.read("log.txt").count("\"K2ABC\""), 1);
+}
+
 TEST_F(InfrmDupesTest, CloseIsRefusedWhileCWIsSentAndBacksTheLogUpAfter) {
     InfrmWindow& w = open();
     log(w, "K1ABC", "7", "OH");
