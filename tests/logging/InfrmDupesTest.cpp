@@ -358,6 +358,41 @@ TEST_F(InfrmRoverTest, OneCountyStoredByChangeCountyEndsTheRoverList) {
     EXPECT_EQ(folder.read("log.txt").count("\"K2ABC\""), 1);
 }
 
+// One own county under its spellings (a log written before they were kept under the table's name, or
+// an own county read from old settings): a call worked again on the band and mode from the same county
+// is listed as a possible duplicate, warned of on leaving the call box and refused.
+TEST_F(InfrmDupesTest, TheOwnCountyIsOneCountyUnderAnySpelling) {
+    struct Case {
+        const char *loggedFrom, *ownCounty;
+        bool duplicate;
+    };
+    const Case cases[] = {
+        {"CEDH", "Cedar Hollow", true},
+        {"Cedar Hollow", "cedh", true},
+        {"CASTellan", "Castellan", true},
+        {"CAST", "CASTELLAN", true},
+        {"CEDH", "Castellan", false},
+        {"Nowhere", "NOWHERE", true}, // no county: its own text, any case
+        {"Nowhere", "Nowhere ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.loggedFrom) + " / " + c.ownCounty);
+        vb::DiscardAllForms();
+        smallCountyTable();
+        Station.CurrentCounty = c.ownCounty;
+        InfrmWindow& w = open(Contact({.call = "W7ZZ", .spc = "OR", .county = "", .sentCounty = c.loggedFrom}));
+        w.cmdLogOn_Click();
+        type(w.txtCall, "W7Z");
+        EXPECT_EQ(w.lblDupe.Caption(), c.duplicate ? "W7ZZ " : "");
+        QTest::keyClicks(w.txtCall.widget(), "Z");
+        w.txtRSTR.SetFocus();
+        EXPECT_EQ(w.lblDialog.Caption().startsWith("Dupe if not rover!"), c.duplicate);
+        commit(w, "W7ZZ", "OR", "");
+        EXPECT_EQ(ContactLog.Count, c.duplicate ? 1 : 2);
+        EXPECT_EQ(tylog::Run.DupeFlag, c.duplicate);
+    }
+}
+
 TEST_F(InfrmDupesTest, CloseIsRefusedWhileCWIsSentAndBacksTheLogUpAfter) {
     InfrmWindow& w = open();
     log(w, "K1ABC", "7", "OH");
