@@ -6,6 +6,8 @@
 #include "app/StartupLoader.h"
 #include "core/StationSettingsFile.h"
 #include "app/Startup.h"
+#include "logstore/CountyTable.h"
+#include "platform/Diagnostics.h"
 #include "platform/vb/KeyFilters.h"
 #include "platform/Dialogs.h"
 #include "platform/Session.h"
@@ -40,6 +42,18 @@ bool BoxNumber(const QString& text, float* value) {
     if (!ParseNumber(text, &d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     if (value) *value = static_cast<float>(d);
     return true;
+}
+
+// An in-state station's county, kept under the county table's name however it was typed. The logging
+// window's load reads the table again; when it cannot be read here the text stays as typed, and that
+// load tells why.
+QString inStateCounty(const QString& typed) {
+    try {
+        LoadCounties();
+    } catch (const VbError& e) {
+        qCDebug(lcApp) << Q_FUNC_INFO << e.Description;
+    }
+    return CountyTableName(typed);
 }
 
 } // namespace
@@ -232,7 +246,7 @@ void frmStationIDWindow::Command1_Click() {
     BoxNumber(Text3.Text(), &s.OwnLongitude);
     BoxNumber(Text4.Text(), &s.OwnLatitude);
     s.OwnContinent = Text7.Text();
-    s.CurrentCounty = Text8.Text();
+    s.CurrentCounty = s.OutOfStateFlag == 0 ? inStateCounty(Text8.Text()) : Text8.Text();
     s.OwnArrlSection = Text9.Text();
     s.OwnName = Text10.Text();
     s.OwnCategory = Text11.Text();

@@ -1,9 +1,11 @@
 #include "logging/DupeRules.h"
 #include "logstore/ContactLog.h"
+#include "logstore/CountyTable.h"
 
 #include <QHash>
 
 #include <cstring>
+#include <optional>
 
 namespace tylog {
 
@@ -155,12 +157,13 @@ InStateDupeCheck CheckDuplicateInState(const ContactLogData& log, const QString&
                                        const QString& mode, const QString& typedCounty, const QString& typedSpc,
                                        const QString& ownCounty) {
     InStateDupeCheck d{typedCounty, typedSpc, 0};
+    const SameCountyAs fromOwnCounty(ownCounty);
     for (int i : ContactsOfCall(log, call)) {
         const ContactRecord& r = log.Rec[static_cast<size_t>(i)];
         if (d.county.isEmpty()) d.county = r.County;
         if (d.spc.isEmpty()) d.spc = r.Spc;
         if (sameNoCase(r.Band, band) && sameNoCase(r.Mode, mode) && sameNoCase(d.county, r.County) &&
-            sameNoCase(r.SentCounty, ownCounty)) {
+            fromOwnCounty(r.SentCounty)) {
             d.duplicate = i;
             break;
         }
@@ -182,13 +185,15 @@ QString PartialDupes(const ContactLogData& log, const QString& band, const QStri
         bytes += static_cast<char>(c.unicode());
     }
     const auto n = static_cast<std::size_t>(bytes.size());
+    std::optional<SameCountyAs> fromOwnCounty;
+    if (sentCounty) fromOwnCounty.emplace(*sentCounty);
     for (const CallIndex::Entry& e : *entries) {
         if (e.size != 0) {
             if (!latin1 || e.size < n || std::memcmp(e.call, bytes.constData(), n) != 0) continue;
         }
         const ContactRecord& r = log.Rec[static_cast<size_t>(e.record)];
         if (!startsWithNoCase(r.Call, typed)) continue;
-        if (sentCounty && !sameNoCase(r.SentCounty, *sentCounty)) continue;
+        if (fromOwnCounty && !(*fromOwnCounty)(r.SentCounty)) continue;
         list.prepend(QLatin1Char(' '));
         list.prepend(r.Call);
         if (list.size() > 100) break;

@@ -1,8 +1,10 @@
 #pragma once
 // The rules of the entry line that decide over the log: duplicates, the earlier contacts of a call, the
 // partial-duplicate list, and the digit that moves from the call box to the serial box. Calls, bands,
-// modes and counties compare without regard to case. The log scans go through an index of the calls
-// (by call, and by band and mode) that follows the log's revision and takes added records as they come.
+// modes and counties compare without regard to case; the own county sent compares as one county under
+// any of its spellings (SameCounty, logstore/CountyTable.h). The log scans go through an index of the
+// calls (by call, and by band and mode) that follows the log's revision and takes added records as they
+// come.
 #include <QString>
 #include <vector>
 

@@ -113,7 +113,7 @@ void InfrmWindow::ReplayForRoverCounties() {
             RoverReplayIndex = static_cast<std::uint8_t>(std::min(i + 1, 255));
             const QString county = rover.List1.List(i);
             // Every county of the list but the one just logged, whichever place the list gives it.
-            if (SameNoCase(county, logged)) continue;
+            if (SameCounty(county, logged)) continue;
             Station.CurrentCounty = county;
             Label25.setCaption(county);
             mnuRecall_Click();

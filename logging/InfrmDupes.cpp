@@ -6,6 +6,7 @@
 #include "logging/DupeRules.h"
 #include "logging/Infrm.h"
 #include "logstore/ContactLog.h"
+#include "logstore/CountyTable.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 #include "platform/TextFile.h"
@@ -78,13 +79,14 @@ void InfrmWindow::DupCheck2() {
         listed_.filled = false;
         ListView1.ClearItems();
     }
+    const SameCountyAs fromOwnCounty(Station.CurrentCounty);
     for (int i : ContactsOfCall(ContactLog, txtCall.Text())) {
         const ContactRecord& r = ContactLog.Rec[static_cast<size_t>(i)];
         if (listPrevious) ListView1.AddItem(RecentRow(i));
         if (txtSec.Text().isEmpty()) fillAndSelect(txtSec, r.County);
         if (txtCntry.Text().isEmpty()) fillAndSelect(txtCntry, r.Spc);
         const bool sameSlot = SameNoCase(r.Band, Station.CurrentBand) && SameNoCase(r.Mode, Station.CurrentMode) &&
-                              SameNoCase(r.SentCounty, Station.CurrentCounty);
+                              fromOwnCounty(r.SentCounty);
         // A host-state station logged in this slot is refused at once.
         if (sameSlot && SameNoCase(r.Spc, Station.HostState)) CheckDupeAtLog();
         if (Run.DupeFlag) return;

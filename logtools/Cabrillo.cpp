@@ -109,14 +109,20 @@ bool isWorkingLog(const QString& target) {
 
 } // namespace
 
-int CountyBonus(const ContactLogData& log, std::uint8_t roverFlag) {
+int CountyBonus(const ContactLogData& log, std::uint8_t roverFlag, const CountyTableData& counties) {
     if (roverFlag != 1) return 0;
     QStringList seen;
     for (int i = 1; i <= log.Count; ++i) {
         const QString& c = log.Rec[static_cast<size_t>(i)].SentCounty;
         if (!seen.contains(c, Qt::CaseInsensitive)) seen.append(c);
     }
-    return 100 * static_cast<int>(seen.size());
+    // Each distinct text is looked up in the table once: a name and an abbreviation are one county.
+    QStringList names;
+    for (const QString& c : seen) {
+        const QString name = CountyTableName(c, counties);
+        if (!names.contains(name, Qt::CaseInsensitive)) names.append(name);
+    }
+    return 100 * static_cast<int>(names.size());
 }
 
 int BonusStationPoints(const ContactLogData& log) {

@@ -74,9 +74,9 @@ inline const QString CabrilloWrittenTitle = QStringLiteral("File Written Success
 inline const QString CabrilloThanksTitle = QStringLiteral("  Thanks!");
 inline const QString CabrilloFailedTitle = QStringLiteral("Unable to write file.");
 
-// The rover county bonus: 100 for each distinct own county (compared without regard to case, an empty
-// one counting too) when roverFlag is 1, else 0.
-int CountyBonus(const ContactLogData& log, std::uint8_t roverFlag);
+// The rover county bonus: 100 for each distinct own county (one county under any of its spellings,
+// SameCounty; an empty one counting too) when roverFlag is 1, else 0.
+int CountyBonus(const ContactLogData& log, std::uint8_t roverFlag, const CountyTableData& counties = CountyTable);
 // 500 when the bonus station Q8BNS (the whole call, any case) was worked, else 0.
 int BonusStationPoints(const ContactLogData& log);
 // A bonus box's text as the writer takes it: the text when it is a number, else "0".

@@ -1,6 +1,7 @@
 #include "logtools/ContactEditRules.h"
 #include "core/SectionTable.h"
 #include "logstore/ContactLog.h"
+#include "logstore/CountyTable.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -55,7 +56,7 @@ bool IsEditorSpc(const QString& spc, const SectionTableData& sections) {
 bool IsEditDuplicate(const ContactRecord& a, const ContactRecord& b, EditDupeKey key) {
     return sameText(a.Call, b.Call) && sameText(a.Band, b.Band) && sameText(a.Mode, b.Mode) &&
            sameText(a.County, b.County) &&
-           (key == EditDupeKey::CallBandModeCounty || sameText(a.SentCounty, b.SentCounty));
+           (key == EditDupeKey::CallBandModeCounty || SameCounty(a.SentCounty, b.SentCounty));
 }
 
 int CountEditDuplicates(const ContactLogData& log, int edited, const ContactRecord& contact, EditDupeKey key) {

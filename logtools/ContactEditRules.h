@@ -26,7 +26,8 @@ bool IsEditorMode(const QString& mode);
 bool IsEditorSpc(const QString& spc, const SectionTableData& sections);
 
 // What makes two contacts the same for an editor: call, band, mode and county; the in-state editor
-// adds the county sent. Letter case ignored, nothing trimmed.
+// adds the county sent, one county under any of its spellings (SameCounty). Letter case ignored,
+// nothing trimmed.
 enum class EditDupeKey { CallBandModeCounty, CallBandModeCountySent };
 bool IsEditDuplicate(const ContactRecord& a, const ContactRecord& b, EditDupeKey key);
 // How many records of the log other than record `edited` the contact duplicates.

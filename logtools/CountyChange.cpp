@@ -1,6 +1,7 @@
 #include "logtools/CountyChange.h"
 #include "core/ProcessState.h"
 #include "core/StationSettingsFile.h"
+#include "logstore/CountyTable.h"
 #include "logtools/CountyTypeAhead.h"
 #include "logtools/DialogScaling.h"
 #include "platform/Dialogs.h"
@@ -55,17 +56,25 @@ void frmCountyChangeWindow::Text1_LostFocus() {
     if (isVisible()) CheckCountyBox(Text1, Label2, OwnCountyBox);
 }
 
+// One county: the station has left the county line, so the rover list's further counties no longer
+// log every contact again.
 void frmCountyChangeWindow::Command1_Click() {
-    // A quote already in the box (an old settings file) is dropped here too.
-    Station.CurrentCounty = Text1.Text().remove(QLatin1Char('"'));
-    SaveStationSettings();
-    Hide();
+    if (auto* rover = vb::IfLoaded<frmCountyChangeRoverWindow>()) rover->List1.Clear();
+    storeCounty();
 }
 
 // The rover list's Done puts its first county into Text1; closing it otherwise leaves Text1 alone.
 void frmCountyChangeWindow::cmdMultipleCounties_Click() {
     frmCountyChangeRover().Show(vb::vbModal);
-    Command1_Click();
+    storeCounty();
+}
+
+// A county is kept under the table's name, however it was typed; a text that is no county as typed.
+void frmCountyChangeWindow::storeCounty() {
+    // A quote already in the box (an old settings file) is dropped here too.
+    Station.CurrentCounty = CountyTableName(Text1.Text().remove(QLatin1Char('"')));
+    SaveStationSettings();
+    Hide();
 }
 
 // ---- Rover list -----------------------------------------------------------------------------------
@@ -113,12 +122,13 @@ void frmCountyChangeRoverWindow::Text1_KeyPress(int& KeyAscii) {
 
 void frmCountyChangeRoverWindow::CheckRoverCounty() { CheckCountyBox(Text1, Label2, RoverCountyBox); }
 
-// A county already listed is refused: the in-state window would log every contact twice for it, and
-// its replay stops at the first duplicate.
+// A county already listed, under any spelling, is refused: the in-state window would log every
+// contact twice for it, and its replay stops at the first duplicate. A county is listed under the
+// table's name.
 void frmCountyChangeRoverWindow::AddRoverCounty() {
-    const QString county = Text1.Text();
+    const QString county = CountyTableName(Text1.Text());
     for (int i = 0; i < List1.ListCount(); ++i) {
-        if (List1.List(i).compare(county, Qt::CaseInsensitive) == 0) {
+        if (SameCounty(List1.List(i), county)) {
             Beep();
             selectAll(Text1);
             return;

@@ -10,8 +10,9 @@
 namespace tylog {
 
 // Shown modally by the in-state window's "Cha&nge County"; Done (the button, Enter in the box, or the
-// end of the rover list) stores the box as CurrentCounty, saves the station settings and hides the
-// dialog. The caller then unloads it, saves the settings again and shows CurrentCounty.
+// end of the rover list) stores the box as CurrentCounty (a county under the table's name), saves the
+// station settings and hides the dialog; the button and Enter, one county, also empty the rover list.
+// The caller then unloads it, saves the settings again and shows CurrentCounty.
 class frmCountyChangeWindow : public vb::Form {
 public:
     frmCountyChangeWindow();
@@ -28,6 +29,9 @@ public:
     void Text1_LostFocus();
     void Command1_Click();
     void cmdMultipleCounties_Click();
+
+private:
+    void storeCounty();
 };
 
 inline frmCountyChangeWindow& frmCountyChange() { return vb::Instance<frmCountyChangeWindow>(); }

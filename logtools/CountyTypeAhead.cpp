@@ -23,6 +23,13 @@ Names namesOf(TypeAheadSource source) {
     return {CountyTable.Name, static_cast<int>(CountyTable.Count)};
 }
 
+bool isCounty(const QString& text, const TypeAheadMember& member) {
+    if (member.AbbrevPasses) return CountyRowOf(text) != 0;
+    for (int i = 1; i <= static_cast<int>(CountyTable.Count); ++i)
+        if (text.compare(CountyTable.Name[static_cast<size_t>(i)], Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
 } // namespace
 
 void TypeAheadKeyPress(vb::TextBox& box, int& KeyAscii, const TypeAheadMember& member,
@@ -62,17 +69,11 @@ void TypeAheadKeyPress(vb::TextBox& box, int& KeyAscii, const TypeAheadMember& m
 bool CheckCountyBox(vb::TextBox& box, vb::Label& marker, const TypeAheadMember& member) {
     marker.setVisible(false);
     const QString text = box.Text();
-    if (member.EmptyPasses && text.isEmpty()) {
+    if ((member.EmptyPasses && text.isEmpty()) || isCounty(text, member)) {
         Run.InvalidCountyFlag = false;
         return true;
     }
     Run.InvalidCountyFlag = true;
-    for (int i = 1; i <= static_cast<int>(CountyTable.Count); ++i) {
-        if (text.compare(CountyTable.Name[static_cast<size_t>(i)], Qt::CaseInsensitive) == 0) {
-            Run.InvalidCountyFlag = false;
-            return true;
-        }
-    }
     Beep();
     marker.setVisible(true);
     if (box.form().isVisible()) box.SetFocus();

@@ -29,16 +29,17 @@ struct TypeAheadMember {
     bool SwallowQuote; // the double quote never reaches the box (typed or pasted)
     KeyAtStart AtStart;
     bool EmptyPasses; // the county check accepts an empty box
+    bool AbbrevPasses; // the county check accepts a county's abbreviation (the box's county is kept under its name)
 };
 
 // The members, by window and box.
-//                                                  completes from             quote  key at the start                     empty passes
-inline constexpr TypeAheadMember OwnCountyBox{       TypeAheadSource::Counties,  true,  KeyAtStart::EmptiesBox,            false}; // frmCountyChange.Text1
-inline constexpr TypeAheadMember RoverCountyBox{     TypeAheadSource::Counties,  false, KeyAtStart::EmptiesBox,            false}; // frmCountyChangeRover.Text1
-inline constexpr TypeAheadMember EditInCountyBox{    TypeAheadSource::Counties,  true,  KeyAtStart::BlankKeepsText,        true};  // DEEditInfrm.txtEditSec
-inline constexpr TypeAheadMember EditInSentCountyBox{TypeAheadSource::Counties,  true,  KeyAtStart::BlankKeepsText,        false}; // DEEditInfrm.Text3
-inline constexpr TypeAheadMember EditOutCountyBox{   TypeAheadSource::Counties,  true,  KeyAtStart::BlankKeepsText,        false}; // DEEditOut.txtEditPre
-inline constexpr TypeAheadMember EditInSpcBox{       TypeAheadSource::Countries, true,  KeyAtStart::EmptiesAndCapitalises, false}; // DEEditInfrm.txtEditPre
+//                                                  completes from             quote  key at the start                     empty  abbreviation passes
+inline constexpr TypeAheadMember OwnCountyBox{       TypeAheadSource::Counties,  true,  KeyAtStart::EmptiesBox,            false, true};  // frmCountyChange.Text1
+inline constexpr TypeAheadMember RoverCountyBox{     TypeAheadSource::Counties,  false, KeyAtStart::EmptiesBox,            false, true};  // frmCountyChangeRover.Text1
+inline constexpr TypeAheadMember EditInCountyBox{    TypeAheadSource::Counties,  true,  KeyAtStart::BlankKeepsText,        true,  false}; // DEEditInfrm.txtEditSec
+inline constexpr TypeAheadMember EditInSentCountyBox{TypeAheadSource::Counties,  true,  KeyAtStart::BlankKeepsText,        false, false}; // DEEditInfrm.Text3
+inline constexpr TypeAheadMember EditOutCountyBox{   TypeAheadSource::Counties,  true,  KeyAtStart::BlankKeepsText,        false, false}; // DEEditOut.txtEditPre
+inline constexpr TypeAheadMember EditInSpcBox{       TypeAheadSource::Countries, true,  KeyAtStart::EmptiesAndCapitalises, false, false}; // DEEditInfrm.txtEditPre
 
 // One key reaching the box, before the box takes it (KeyAscii 0: the box takes nothing). Enter is
 // swallowed and runs onEnter.
@@ -46,7 +47,8 @@ void TypeAheadKeyPress(vb::TextBox& box, int& KeyAscii, const TypeAheadMember& m
                        const std::function<void()>& onEnter);
 
 // The county check: true when the whole text is a county name of the table (letter case ignored,
-// nothing trimmed), or when it is empty and the member lets an empty box pass. Sets InvalidCountyFlag;
+// nothing trimmed), or an abbreviation where the member takes one, or when it is empty and the member
+// lets an empty box pass. Sets InvalidCountyFlag;
 // on failure beeps, shows the marker and gives the focus back to the box while its window is shown.
 bool CheckCountyBox(vb::TextBox& box, vb::Label& marker, const TypeAheadMember& member);
 

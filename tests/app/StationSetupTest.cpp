@@ -2,6 +2,7 @@
 #include "core/ProcessState.h"
 #include "app/StationSetupWindow.h"
 #include "core/SharedPrefs.h"
+#include "logging/Infrm.h"
 #include "platform/vb/Forms.h"
 #include "tests/app/StartupTestEnv.h"
 
@@ -164,6 +165,35 @@ TEST_F(StationSetupTest, DoneTurnsNonNumbersIntoZeroAndStoresTextsAsTyped) {
     EXPECT_EQ(settingsLine(13), "0");
     EXPECT_TRUE(SharedPrefs.SharedPrefsText.contains("<OWN_UTC>0</OWN_UTC>"));
     EXPECT_TRUE(SharedPrefs.SharedPrefsText.contains("<OWN_LONGITUDE>0</OWN_LONGITUDE>"));
+}
+
+// An in-state station's county typed by its name or its abbreviation, in any case, is kept under the
+// county table's name, and the in-state window shows it; any other text, and an out-of-state
+// station's county, as typed.
+TEST_F(StationSetupTest, AnInStateCountyIsKeptUnderTheCountyTablesName) {
+    struct Case { const char* typed; bool inState; const char* kept; };
+    const Case cases[] = {
+        {"CEDH", true, "Cedar Hollow"},
+        {"cast", true, "Castellan"}, // "Cast", as the box capitalises it
+        {"Nowhere", true, "Nowhere"},
+        {"CEDH", false, "CEDH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        vb::DiscardAllForms();
+        env.prog.write("TYCounty.txt", CrLfLines({"\"TYCastellan\",\"CAST\"", "\"TYCedar Hollow\",\"CEDH\""}));
+        open();
+        (c.inState ? f->Option1 : f->Option2).setValue(true);
+        f->Text8.SetFocus();
+        QTest::keyClicks(f->Text8.widget(), c.typed);
+        QTest::mouseClick(f->Command1.widget(), Qt::LeftButton);
+        EXPECT_EQ(Station.CurrentCounty, c.kept);
+        EXPECT_EQ(settingsLine(7), QByteArray("\"") + c.kept + "\"");
+        if (c.inState) {
+            ASSERT_NE(vb::IfLoaded<InfrmWindow>(), nullptr);
+            EXPECT_EQ(vb::IfLoaded<InfrmWindow>()->Label25.Caption(), c.kept);
+        }
+    }
 }
 
 TEST_F(StationSetupTest, DoneSaysWhenTheSettingsCannotBeSaved) {

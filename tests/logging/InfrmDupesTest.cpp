@@ -309,6 +309,90 @@ TEST_F(InfrmRoverTest, CountiesListedThroughChangeCountyAreEachLoggedByOneEnter)
     EXPECT_EQ(Station.CurrentCounty, "Alderbrook");
 }
 
+// A rover leaves the county line: one county stored by Change County's own Done ends the rover list,
+// so each later contact is logged once, for that county.
+TEST_F(InfrmRoverTest, OneCountyStoredByChangeCountyEndsTheRoverList) {
+    smallCountyTable();
+    InfrmWindow& w = open();
+    ShowActive(w);
+    const auto typeKeys = [](const QString& text) {
+        for (QChar c : text) {
+            QWidget* target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            if (c == '\r') QTest::keyClick(target, Qt::Key_Return);
+            else QTest::keyClick(target, c.toLatin1());
+        }
+    };
+    const auto changeCounty = [&](const QString& typed, bool throughRoverList) {
+        platform().onModalShown = [&](vb::Form& f) {
+            QApplication::setActiveWindow(&f);
+            if (auto* own = dynamic_cast<frmCountyChangeWindow*>(&f)) {
+                own->Text1.SetFocus();
+                if (throughRoverList) QTest::mouseClick(own->cmdMultipleCounties.widget(), Qt::LeftButton);
+                else typeKeys(typed);
+            } else if (auto* rover = dynamic_cast<frmCountyChangeRoverWindow*>(&f)) {
+                rover->Text1.SetFocus();
+                typeKeys(typed);
+                QTest::mouseClick(rover->Command1.widget(), Qt::LeftButton);
+            }
+            if (f.isVisible()) f.Hide();
+        };
+        w.mnuChangeCounty()->action()->trigger();
+        platform().onModalShown = nullptr;
+        QApplication::setActiveWindow(&w);
+    };
+    w.cmdLogOn_Click();
+
+    changeCounty("CAST\rCedar\rCHAL\r", true);
+    log(w, "K1ABC", "7", "OH");
+    ASSERT_EQ(ContactLog.Count, 3);
+
+    changeCounty("CEDH\r", false);
+    EXPECT_EQ(Station.CurrentCounty, "Cedar Hollow");
+    EXPECT_EQ(w.Label25.Caption(), "Cedar Hollow");
+    EXPECT_EQ(frmCountyChangeRover().List1.ListCount(), 0);
+    log(w, "K2ABC", "7", "NY");
+    ASSERT_EQ(ContactLog.Count, 4);
+    EXPECT_EQ(ContactLog.Rec[4].Call, "K2ABC");
+    EXPECT_EQ(ContactLog.Rec[4].SentCounty, "Cedar Hollow");
+    EXPECT_EQ(folder.read("log.txt").count("\"K2ABC\""), 1);
+}
+
+// One own county under its spellings (a log written before they were kept under the table's name, or
+// an own county read from old settings): a call worked again on the band and mode from the same county
+// is listed as a possible duplicate, warned of on leaving the call box and refused.
+TEST_F(InfrmDupesTest, TheOwnCountyIsOneCountyUnderAnySpelling) {
+    struct Case {
+        const char *loggedFrom, *ownCounty;
+        bool duplicate;
+    };
+    const Case cases[] = {
+        {"CEDH", "Cedar Hollow", true},
+        {"Cedar Hollow", "cedh", true},
+        {"CASTellan", "Castellan", true},
+        {"CAST", "CASTELLAN", true},
+        {"CEDH", "Castellan", false},
+        {"Nowhere", "NOWHERE", true}, // no county: its own text, any case
+        {"Nowhere", "Nowhere ", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.loggedFrom) + " / " + c.ownCounty);
+        vb::DiscardAllForms();
+        smallCountyTable();
+        Station.CurrentCounty = c.ownCounty;
+        InfrmWindow& w = open(Contact({.call = "W7ZZ", .spc = "OR", .county = "", .sentCounty = c.loggedFrom}));
+        w.cmdLogOn_Click();
+        type(w.txtCall, "W7Z");
+        EXPECT_EQ(w.lblDupe.Caption(), c.duplicate ? "W7ZZ " : "");
+        QTest::keyClicks(w.txtCall.widget(), "Z");
+        w.txtRSTR.SetFocus();
+        EXPECT_EQ(w.lblDialog.Caption().startsWith("Dupe if not rover!"), c.duplicate);
+        commit(w, "W7ZZ", "OR", "");
+        EXPECT_EQ(ContactLog.Count, c.duplicate ? 1 : 2);
+        EXPECT_EQ(tylog::Run.DupeFlag, c.duplicate);
+    }
+}
+
 TEST_F(InfrmDupesTest, CloseIsRefusedWhileCWIsSentAndBacksTheLogUpAfter) {
     InfrmWindow& w = open();
     log(w, "K1ABC", "7", "OH");

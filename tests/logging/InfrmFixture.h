@@ -44,6 +44,14 @@ protected:
         Station.OwnLongitude = 98.2f;
     }
 
+    // A few counties in place of the shipped table, for open() to load: the fixture's own county, its
+    // contacts' county, and three a rover on a county line stands in.
+    void smallCountyTable() const {
+        folder.write("TYCounty.txt", CrLfLines({"\"TYAlderbrook\",\"ALDE\"", "\"TYCastellan\",\"CAST\"",
+                                                "\"TYCedar Hollow\",\"CEDH\"", "\"TYChalkridge\",\"CHAL\"",
+                                                "\"TYLarkmoor\",\"LARK\""}));
+    }
+
     // One log.txt line: a contact on the contest day.
     struct Line {
         QString call;

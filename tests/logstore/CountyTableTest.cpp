@@ -112,3 +112,40 @@ TEST_F(CountyTableTest, CountyAbbrevForCWKeysTheShorterText) {
     CountyTable = CountyTableData{};
     EXPECT_EQ(CountyAbbrevForCW("Larkmoor"), "Larkmoor") << "an empty table";
 }
+
+// One county under its spellings: a name or an abbreviation in any case names a row, a name before an
+// abbreviation; a county is kept under the table's name, and any other text stands for itself.
+TEST_F(CountyTableTest, ACountyIsOneUnderItsNameOrAbbreviationInAnyCase) {
+    dir.write("TYCounty.txt", CrLfLines({"\"TYCastellan\",\"CAST\"", "\"TYCedar Hollow\",\"CEDH\"",
+                                         "\"TYCedar Hollow\",\"CHOL\"", "\"TYChalkridge\",\"CHAL\"",
+                                         "\"TYCast\",\"CSTX\"", "\"TYBare\",\"\""}));
+    LoadCounties();
+    struct Named {
+        QString text, name;
+    };
+    const Named named[] = {
+        {"CEDH", "Cedar Hollow"},  {"cedh", "Cedar Hollow"},    {"CHOL", "Cedar Hollow"}, // both rows' abbreviations
+        {"CASTellan", "Castellan"}, {"cast", "Cast"},           // a county's name before another's abbreviation
+        {"Cedar Hollow ", "Cedar Hollow "},                     // nothing trimmed: no county
+        {"Nowhere", "Nowhere"},    {"", ""},
+    };
+    for (const Named& n : named) EXPECT_EQ(CountyTableName(n.text), n.name) << n.text.toStdString();
+
+    struct Pair {
+        QString a, b;
+        bool same;
+    };
+    const Pair pairs[] = {
+        {"CEDH", "Cedar Hollow", true}, {"cedh", "chol", true},     {"CASTellan", "castellan", true},
+        {"CAST", "Castellan", false},   {"CSTX", "cast", true},     {"CHAL", "Castellan", false},
+        {"Nowhere", "NOWHERE", true},   {"Nowhere", "Nowhere ", false}, {"", "", true},
+        {"", "Bare", false},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.a.toStdString() + " / " + p.b.toStdString());
+        EXPECT_EQ(SameCounty(p.a, p.b), p.same);
+        EXPECT_EQ(SameCounty(p.b, p.a), p.same);
+        EXPECT_EQ(SameCountyAs(p.a)(p.b), p.same);
+        EXPECT_EQ(SameCountyAs(p.b)(p.a), p.same);
+    }
+}

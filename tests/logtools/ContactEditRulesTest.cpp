@@ -1,6 +1,7 @@
 // The contact editors' rules over values: the dates and times they write, and what makes a duplicate.
 #include "core/SectionTable.h"
 #include "logstore/ContactLog.h"
+#include "logstore/CountyTable.h"
 #include "logtools/ContactEditRules.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,30 @@ TEST(ContactEditRules, DuplicatesAreCountedOverEveryOtherRecord) {
     other = edited;
     other.Mode = "CW";
     EXPECT_EQ(CountEditDuplicates(log, 4, other, EditDupeKey::CallBandModeCounty), 0);
+}
+
+// The in-state editor agrees with the entry line: the county sent is one county under its name or its
+// abbreviation, in any case; the out-of-state key leaves it out.
+TEST(ContactEditRules, TheCountySentIsOneCountyUnderAnySpelling) {
+    CountyTable.Name[1] = "Cedar Hollow";
+    CountyTable.Abbrev[1] = "CEDH";
+    CountyTable.Count = 1;
+    ContactRecord logged;
+    logged.Call = "W7ZZ";
+    logged.Band = "20";
+    logged.Mode = "PH";
+    logged.SentCounty = "CEDH";
+    struct Case {
+        const char* sentCounty;
+        bool duplicate;
+    };
+    for (const Case& c : {Case{"Cedar Hollow", true}, Case{"cedh", true}, Case{"cedar hollow", true},
+                          Case{"Castellan", false}}) {
+        ContactRecord edited = logged;
+        edited.SentCounty = c.sentCounty;
+        EXPECT_EQ(IsEditDuplicate(logged, edited, EditDupeKey::CallBandModeCountySent), c.duplicate) << c.sentCounty;
+        EXPECT_TRUE(IsEditDuplicate(logged, edited, EditDupeKey::CallBandModeCounty)) << c.sentCounty;
+    }
 }
 
 } // namespace

@@ -53,6 +53,13 @@ protected:
         return out;
     }
 
+    // A few counties, whatever the shipped table holds.
+    void smallTable() {
+        folder.write("TYCounty.txt", CrLfLines({"\"TYCastellan\",\"CAST\"", "\"TYCedar Hollow\",\"CEDH\"",
+                                                "\"TYChalkridge\",\"CHAL\"", "\"TYLarkmoor\",\"LARK\""}));
+        LoadCounties();
+    }
+
     // What a new run reads from the settings file.
     static QString savedCounty() {
         const StationSettings kept = Station;
@@ -127,6 +134,45 @@ TEST_F(CountyChangeTest, LeavingTheBoxChecksTheCounty) {
     EXPECT_EQ(d.Label2.Caption(), "   Invalid!");
     EXPECT_EQ(d.Label2.ForeColor(), 0xFFFFFF);
     EXPECT_EQ(d.Label2.BackColor(), 0x000080);
+}
+
+// A county typed by its name or its abbreviation, in any case, is kept under the table's name, as the
+// own county and in the rover list; the checks take an abbreviation. A text that is no county is
+// stored as typed by the own-county dialog and refused by the rover list.
+TEST_F(CountyChangeTest, ACountyIsKeptUnderTheTablesNameHoweverItIsTyped) {
+    smallTable();
+    struct Case { const char* typed; const char* kept; bool county; };
+    const Case cases[] = {
+        {"CEDH", "Cedar Hollow", true},
+        {"cedh", "Cedar Hollow", true},
+        {"CAST", "Castellan", true}, // completed as typed: "CASTellan"
+        {"chal", "Chalkridge", true},
+        {"Nowhere", "Nowhere", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const int beeps = Fakes().dialogs.beeps;
+        frmCountyChangeRoverWindow& r = frmCountyChangeRover();
+        ShowActive(r);
+        r.List1.Clear();
+        r.Text1.SetFocus();
+        keys(QString(c.typed) + "\r");
+        EXPECT_EQ(r.Label2.Visible(), !c.county);
+        EXPECT_EQ(entries(r.List1), c.county ? QStringList{c.kept} : QStringList{});
+        r.Hide();
+
+        Station.CurrentCounty = "Larkmoor";
+        frmCountyChangeWindow& d = frmCountyChange();
+        ShowActive(d);
+        keys(c.typed);
+        QTest::keyClick(d.Text1.widget(), Qt::Key_Tab);
+        EXPECT_EQ(d.Label2.Visible(), !c.county) << "the leave check";
+        QTest::mouseClick(d.Command1.widget(), Qt::LeftButton);
+        EXPECT_EQ(Station.CurrentCounty, c.kept);
+        EXPECT_EQ(savedCounty(), c.kept);
+        vb::Unload(d);
+        if (c.county) { EXPECT_EQ(Fakes().dialogs.beeps, beeps) << "no warning on the way"; }
+    }
 }
 
 TEST_F(CountyChangeTest, RoverListTakesCountiesOnEnterInAlphabeticalOrder) {

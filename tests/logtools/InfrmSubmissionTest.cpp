@@ -112,4 +112,24 @@ TEST_F(InfrmSubmissionTest, ARoversSheetCountsTheCountiesItLoggedFrom) {
         << file.toStdString();
 }
 
+// A log written with one own county under several spellings counts each county once: three counties
+// used, 300 points, 3 on the file's county line.
+TEST_F(InfrmSubmissionTest, ARoversCountyUnderSeveralSpellingsCountsOnce) {
+    Station.RoverFlag = 1;
+    smallCountyTable();
+    QByteArray log;
+    const char* ownCounties[] = {"CEDH", "Cedar Hollow", "CAST", "CASTellan", "Chalkridge", "cedh"};
+    int n = 0;
+    for (const char* own : ownCounties)
+        log += Contact({.call = QString("K%1ABC").arg(++n), .spc = "NY", .county = "", .sentCounty = own});
+    InfrmWindow& w = open(log);
+    const QString score = w.lblTotScore.Caption();
+
+    EXPECT_EQ(writeSubmission(w, "N0TY.log"), "300");
+    const QByteArray file = folder.read("data/N0TY.log");
+    EXPECT_TRUE(file.contains("\r\nCLAIMED-SCORE:  " + QByteArray::number(score.toInt() + 300) + " \r\n")) << file.toStdString();
+    EXPECT_TRUE(file.contains("\r\nNUMBER OF TY CITIES AND COUNTIES FROM WHICH YOU LOGGED CONTACTS AS MOBILE:  3 \r\n"))
+        << file.toStdString();
+}
+
 } // namespace
