@@ -33,13 +33,12 @@ QString printed(double v) { return printed(FormatDouble(v)); }
 QString printed(float v) { return printed(FormatSingle(v)); }
 QString printed(qint64 v) { return printed(QString::number(v)); }
 
-// The first county row whose name equals value without regard to case (blanks around value ignored).
+// The abbreviation of the county value names (blanks around value ignored): under its name or its
+// abbreviation in any case, so one county is sent one way however the log spells it.
 std::optional<QString> countyAbbrev(const CountyTableData& counties, const QString& value) {
-    const QString v = value.trimmed();
-    const int count = static_cast<int>(counties.Count);
-    for (int i = 1; i <= count; ++i)
-        if (sameText(counties.Name[static_cast<size_t>(i)], v)) return counties.Abbrev[static_cast<size_t>(i)];
-    return std::nullopt;
+    const int row = CountyRowOf(value.trimmed(), counties);
+    if (row == 0) return std::nullopt;
+    return counties.Abbrev[static_cast<size_t>(row)];
 }
 
 // A QSO line, field by field. A field starts at its column, or further right when what stands before

@@ -130,6 +130,11 @@ TEST_F(InfrmSubmissionTest, ARoversCountyUnderSeveralSpellingsCountsOnce) {
     EXPECT_TRUE(file.contains("\r\nCLAIMED-SCORE:  " + QByteArray::number(score.toInt() + 300) + " \r\n")) << file.toStdString();
     EXPECT_TRUE(file.contains("\r\nNUMBER OF TY CITIES AND COUNTIES FROM WHICH YOU LOGGED CONTACTS AS MOBILE:  3 \r\n"))
         << file.toStdString();
+    // Each QSO line sends the county's abbreviation, however the log spells the county.
+    QList<QByteArray> sent;
+    for (const QByteArray& line : file.split('\n'))
+        if (line.startsWith("QSO:")) sent << line.simplified().split(' ').value(7);
+    EXPECT_EQ(sent, (QList<QByteArray>{"CEDH", "CEDH", "CAST", "CAST", "CHAL", "CEDH"})) << file.toStdString();
 }
 
 } // namespace
