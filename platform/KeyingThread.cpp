@@ -88,7 +88,12 @@ KeyingThread::KeyingThread(const QString& name) : shared_(std::make_shared<Share
         timer_->Tick = [this] { pumpVirtual(); };
         return;
     }
-    thread_ = std::thread([this] { run(); });
+    // The thread holds its own share of the state from its start: a Stop that cannot wait for it may
+    // leave it behind before it has run, and this object may be gone by the time it does.
+    thread_ = std::thread([s = shared_, clock = platform().clock, started = platform().onKeyingThreadStart] {
+        if (started) started();
+        run(*s, *clock);
+    });
 }
 
 KeyingThread::~KeyingThread() {
@@ -170,8 +175,9 @@ bool KeyingThread::Stop(int waitMs) {
         std::unique_lock lock(shared_->mutex);
         ended = shared_->answer.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return shared_->ended; });
     }
-    // A thread inside a key that does not come back is left behind; it holds its own share of the
-    // state, and the handle it keys through holds its own descriptor.
+    // A thread that has not ended by then (inside a key that does not come back, or not yet started)
+    // is left behind: it holds its own share of the state, and the handle it keys through holds its
+    // own descriptor.
     if (ended) thread_.join();
     else thread_.detach();
     return released;
@@ -242,10 +248,7 @@ bool KeyingThread::keyDue(Shared& s, const Step& step, Clock& clock) {
     return true;
 }
 
-void KeyingThread::run() {
-    std::shared_ptr<Shared> keep = shared_;
-    Shared& s = *keep;
-    Clock& clock = *platform().clock;
+void KeyingThread::run(Shared& s, Clock& clock) {
     const FatalUnkey::ThreadStack fatalStack; // an overflow of this thread's stack still releases the line
     // Deadlines matter more than throughput: ask for real-time scheduling where the system grants it.
     sched_param prio{};

@@ -79,7 +79,7 @@ public:
 private:
     struct Shared;
     struct Step;
-    void run();
+    static void run(Shared& s, Clock& clock);
     void pumpVirtual();
     void reportDone(int tag, bool ok);
     static Step plan(Shared& s, std::int64_t now);

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -279,4 +281,35 @@ TEST(KeyingThread, AfterStopGivesUpTheThreadNeverKeysThroughADescriptorItsPortCl
     ASSERT_TRUE(tylog::testing::PumpUntil([&] { return releases > 0; }, 10000));
     EXPECT_FALSE(elsewhere) << "the late release reached another file";
     for (int fd : others) ::close(fd);
+}
+
+namespace {
+
+// Made on a thread, tells when that thread ends: after its function returned and let go of all it held.
+class ThreadEnd {
+public:
+    explicit ThreadEnd(std::shared_ptr<std::promise<void>> ended) : ended_(std::move(ended)) {}
+    ~ThreadEnd() { ended_->set_value(); }
+
+private:
+    std::shared_ptr<std::promise<void>> ended_;
+};
+
+} // namespace
+
+TEST(KeyingThread, AThreadStoppedAndDroppedBeforeItFirstRanEndsWithoutItsOwner) {
+    MachineClock clock;
+    auto start = std::make_shared<tylog::testing::HeldCall>();
+    auto ended = std::make_shared<std::promise<void>>();
+    platform().onKeyingThreadStart = [start, ended] {
+        thread_local ThreadEnd end(ended);
+        start->Hold();
+    };
+    auto thread = std::make_unique<KeyingThread>();
+    platform().onKeyingThreadStart = nullptr;
+    ASSERT_TRUE(start->WaitHolding());
+    EXPECT_TRUE(thread->Stop(20)) << "nothing was keyed"; // the thread has not ended: it is left behind
+    thread.reset();
+    start->Release();
+    EXPECT_EQ(ended->get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
