@@ -59,6 +59,8 @@ struct KeyingThread::Shared {
     std::size_t nextStep = 0;
     std::int64_t lastEnd = 0;       // where the last job ended
     bool down = false;              // a job's key is (or is about to be) down
+    bool calling = false;           // a key call of the thread's is in the device
+    bool givenUp = false;           // an abort gave up waiting for that call: none waits for it again
     std::function<void(bool)> downKey;
     std::uint64_t epoch = 0;        // moved on by every abort: a change decided before it is dropped
     std::int64_t slack = 0;         // lateness not carried: the virtual clock's rounding to its ticks
@@ -135,18 +137,24 @@ void KeyingThread::reportDone(int tag, bool ok) {
 bool KeyingThread::Abort(int waitMs) {
     Shared& s = *shared_;
     if (timer_) timer_->Stop();
+    bool givenUp = false;
     {
         const std::lock_guard lock(s.mutex);
         ++s.epoch;
         s.jobs.clear();
         s.started = false;
         s.lastEnd = platform().clock->SteadyMicros();
+        givenUp = s.givenUp;
     }
     s.wake.notify_all();
-    // Once the gate is ours no key call is under way, and none of the dropped jobs' can start.
+    // Once the gate is ours no key call is under way, and none of the dropped jobs' can start. A call
+    // an abort before this one gave up on is not waited for again.
     std::unique_lock gate(s.gate, std::defer_lock);
-    if (!gate.try_lock_for(std::chrono::milliseconds(waitMs))) {
-        qCWarning(lcKeying) << "a key line did not answer within" << waitMs << "ms; it is let go once it does";
+    if (!gate.try_lock_for(std::chrono::milliseconds(givenUp ? 0 : waitMs))) {
+        const std::lock_guard lock(s.mutex);
+        if (!s.givenUp)
+            qCWarning(lcKeying) << "a key line did not answer within" << waitMs << "ms; it is let go once it does";
+        s.givenUp = s.calling;
         return false;
     }
     std::function<void(bool)> release;
@@ -217,17 +225,28 @@ bool KeyingThread::keyDue(Shared& s, const Step& step, Clock& clock) {
             s.down = true;
             s.downKey = key;
         }
+        s.calling = true;
     }
     const bool ok = keyOnce(key, step.down);
     const std::int64_t after = clock.SteadyMicros();
-    const std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
     if (s.epoch != step.epoch) {
-        // Aborted while the call was in the device, and the abort could not wait for it: let go now.
-        if (step.down && ok) releaseOnce(key);
+        // Aborted while the call was in the device, and the abort could not wait for it: let go now,
+        // still holding the gate, so a job handed since keys only after this. Not under the lock,
+        // which the user-interface thread takes without a bound.
+        if (step.down && ok) {
+            lock.unlock();
+            releaseOnce(key);
+            lock.lock();
+        }
+        s.calling = false;
+        s.givenUp = false;
         s.down = false;
         s.downKey = nullptr;
         return true;
     }
+    s.calling = false;
+    s.givenUp = false;
     if (!ok) {
         s.down = false;
         s.downKey = nullptr;

@@ -313,3 +313,37 @@ TEST(KeyingThread, AThreadStoppedAndDroppedBeforeItFirstRanEndsWithoutItsOwner) 
     start->Release();
     EXPECT_EQ(ended->get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
+
+TEST(KeyingThread, AnAbortAfterOneThatGaveUpDoesNotWaitForTheSameCallAgain) {
+    MachineClock clock;
+    KeyingThread thread;
+    tylog::testing::HeldCall stall;
+    KeyingJob stuck = Character({3}, 50, Com(3), 1);
+    stuck.key = [&stall](bool down) {
+        if (down) stall.Hold();
+        platform().keyLines->SetLine(Com(3), ModemLine::RTS, down);
+    };
+    ASSERT_TRUE(thread.Hand(stuck));
+    ASSERT_TRUE(stall.WaitHolding());
+    EXPECT_FALSE(thread.Abort(50));
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(thread.Abort(5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(2500)) << "it waited for the call again";
+    stall.Release();
+    // Once the call is back, an abort waits for a call under way as before.
+    std::atomic<bool> calling{false};
+    KeyingJob slow = Character({3}, 50, Com(4), 2);
+    slow.key = [&calling](bool down) {
+        if (down) {
+            calling = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        platform().keyLines->SetLine(Com(4), ModemLine::RTS, down);
+    };
+    ASSERT_TRUE(thread.Hand(slow));
+    ASSERT_TRUE(tylog::testing::PumpUntil([&] { return calling.load(); }, 10000));
+    EXPECT_TRUE(thread.Abort(5000));
+    const auto com4 = Pulses(Fakes().keyLines, "COM4", Signal::RTS);
+    ASSERT_EQ(com4.size(), 1);
+    EXPECT_FALSE(com4.first().open);
+}
