@@ -34,8 +34,9 @@ namespace {
 const QString KeyboardCWNotice = QStringLiteral("Keyboard CW Mode is on.  Press F12 to exit.");
 } // namespace
 
-CWKeyer::CWKeyer() : failure_(std::make_shared<Failure>()) {
-    makeThread();
+CWKeyer::CWKeyer()
+    : thread_(std::make_unique<KeyingThread>(QStringLiteral("CWKeyer.keying"))), failure_(std::make_shared<Failure>()) {
+    thread_->JobDone = [this](int tag, bool ok) { onJobDone(tag, ok); };
     repeat_.setSingleShot(true);
     repeat_.Tick = [this] { repeatTick(); };
     // The device may close the port itself (unplugged): the keying thread must stop before the
@@ -50,8 +51,7 @@ CWKeyer::CWKeyer() : failure_(std::make_shared<Failure>()) {
     comm_.Error = [](const VbError& e) { qCWarning(lcKeying).noquote() << "CW keying port:" << e.Description; };
     comm_.setUser(QStringLiteral("the CW keyer"));
     unkey_ = RegisterUnkey([this] {
-        thread_->Stop();
-        keyed_.ReleaseAll();
+        if (thread_->Stop()) keyed_.ReleaseAll(); // else the keying thread lets go once its call is back
         closing_ = true;
         comm_.Close();
         closing_ = false;
@@ -60,16 +60,10 @@ CWKeyer::CWKeyer() : failure_(std::make_shared<Failure>()) {
 
 CWKeyer::~CWKeyer() {
     unkey_.Reset();
-    thread_->Stop();
-    keyed_.ReleaseAll();
+    if (thread_->Stop()) keyed_.ReleaseAll();
     closing_ = true;
     comm_.Close();
     KeyingPortOwner().Give(KeyingPortUser::CW);
-}
-
-void CWKeyer::makeThread() {
-    thread_ = std::make_unique<KeyingThread>(QStringLiteral("CWKeyer.keying"));
-    thread_->JobDone = [this](int tag, bool ok) { onJobDone(tag, ok); };
 }
 
 // ---- Function keys and the repeat ---------------------------------------------------------------
@@ -324,15 +318,12 @@ void CWKeyer::KeyingChanged() {
 
 bool CWKeyer::abortKeying() {
     const bool released = thread_->Abort();
-    if (!released) {
-        // A key's call is stuck in the device: that thread lets the line go once the call comes back,
-        // and keys nothing else. A thread of its own keys from here on, so the run can end.
-        thread_->Stop(0);
-        thread_.release()->deleteLater(); // this may run inside its report
-        makeThread();
-    }
     held_.clear(); // what was in the buffer stays there
-    keyed_.ReleaseAll();
+    // A key's call stuck in the device (not released): the keying thread lets that line go once the
+    // call comes back, and only then keys what is handed to it since, so nothing lets go of a line a
+    // later character keyed. The lines are left to it: a release from here would go into the device
+    // that does not answer, with no bound. They stay remembered for the next release.
+    if (released) keyed_.ReleaseAll();
     failure_->Take();
     return released;
 }

@@ -59,7 +59,8 @@ public:
 
     // The keying option or the parallel address changed: a character being keyed ends now, its line
     // released, and the run goes on under the new choice. A line that does not answer the release
-    // (its call stuck in the device) ends the run, said once; its thread lets it go when it can.
+    // (its call stuck in the device) ends the run, said once; the keying thread lets it go when the
+    // call comes back, and the characters of a later run wait for that.
     void KeyingChanged();
     // Speed, word space or timing changed: the character handed ahead is worked out again.
     void TimingChanged();
@@ -105,7 +106,6 @@ private:
     };
     enum class Next { Job, Pass, Stop };
 
-    void makeThread();
     void feed();
     qsizetype ahead() const;
     void passed(QChar c);

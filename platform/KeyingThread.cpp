@@ -59,6 +59,8 @@ struct KeyingThread::Shared {
     std::size_t nextStep = 0;
     std::int64_t lastEnd = 0;       // where the last job ended
     bool down = false;              // a job's key is (or is about to be) down
+    bool calling = false;           // a key call of the thread's is in the device
+    bool givenUp = false;           // an abort gave up waiting for that call: none waits for it again
     std::function<void(bool)> downKey;
     std::uint64_t epoch = 0;        // moved on by every abort: a change decided before it is dropped
     std::int64_t slack = 0;         // lateness not carried: the virtual clock's rounding to its ticks
@@ -88,7 +90,12 @@ KeyingThread::KeyingThread(const QString& name) : shared_(std::make_shared<Share
         timer_->Tick = [this] { pumpVirtual(); };
         return;
     }
-    thread_ = std::thread([this] { run(); });
+    // The thread holds its own share of the state from its start: a Stop that cannot wait for it may
+    // leave it behind before it has run, and this object may be gone by the time it does.
+    thread_ = std::thread([s = shared_, clock = platform().clock, started = platform().onKeyingThreadStart] {
+        if (started) started();
+        run(*s, *clock);
+    });
 }
 
 KeyingThread::~KeyingThread() {
@@ -130,18 +137,24 @@ void KeyingThread::reportDone(int tag, bool ok) {
 bool KeyingThread::Abort(int waitMs) {
     Shared& s = *shared_;
     if (timer_) timer_->Stop();
+    bool givenUp = false;
     {
         const std::lock_guard lock(s.mutex);
         ++s.epoch;
         s.jobs.clear();
         s.started = false;
         s.lastEnd = platform().clock->SteadyMicros();
+        givenUp = s.givenUp;
     }
     s.wake.notify_all();
-    // Once the gate is ours no key call is under way, and none of the dropped jobs' can start.
+    // Once the gate is ours no key call is under way, and none of the dropped jobs' can start. A call
+    // an abort before this one gave up on is not waited for again.
     std::unique_lock gate(s.gate, std::defer_lock);
-    if (!gate.try_lock_for(std::chrono::milliseconds(waitMs))) {
-        qCWarning(lcKeying) << "a key line did not answer within" << waitMs << "ms; it is let go once it does";
+    if (!gate.try_lock_for(std::chrono::milliseconds(givenUp ? 0 : waitMs))) {
+        const std::lock_guard lock(s.mutex);
+        if (!s.givenUp)
+            qCWarning(lcKeying) << "a key line did not answer within" << waitMs << "ms; it is let go once it does";
+        s.givenUp = s.calling;
         return false;
     }
     std::function<void(bool)> release;
@@ -170,8 +183,9 @@ bool KeyingThread::Stop(int waitMs) {
         std::unique_lock lock(shared_->mutex);
         ended = shared_->answer.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return shared_->ended; });
     }
-    // A thread inside a key that does not come back is left behind; it holds its own share of the
-    // state, and the handle it keys through holds its own descriptor.
+    // A thread that has not ended by then (inside a key that does not come back, or not yet started)
+    // is left behind: it holds its own share of the state, and the handle it keys through holds its
+    // own descriptor.
     if (ended) thread_.join();
     else thread_.detach();
     return released;
@@ -211,17 +225,28 @@ bool KeyingThread::keyDue(Shared& s, const Step& step, Clock& clock) {
             s.down = true;
             s.downKey = key;
         }
+        s.calling = true;
     }
     const bool ok = keyOnce(key, step.down);
     const std::int64_t after = clock.SteadyMicros();
-    const std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
     if (s.epoch != step.epoch) {
-        // Aborted while the call was in the device, and the abort could not wait for it: let go now.
-        if (step.down && ok) releaseOnce(key);
+        // Aborted while the call was in the device, and the abort could not wait for it: let go now,
+        // still holding the gate, so a job handed since keys only after this. Not under the lock,
+        // which the user-interface thread takes without a bound.
+        if (step.down && ok) {
+            lock.unlock();
+            releaseOnce(key);
+            lock.lock();
+        }
+        s.calling = false;
+        s.givenUp = false;
         s.down = false;
         s.downKey = nullptr;
         return true;
     }
+    s.calling = false;
+    s.givenUp = false;
     if (!ok) {
         s.down = false;
         s.downKey = nullptr;
@@ -242,10 +267,7 @@ bool KeyingThread::keyDue(Shared& s, const Step& step, Clock& clock) {
     return true;
 }
 
-void KeyingThread::run() {
-    std::shared_ptr<Shared> keep = shared_;
-    Shared& s = *keep;
-    Clock& clock = *platform().clock;
+void KeyingThread::run(Shared& s, Clock& clock) {
     const FatalUnkey::ThreadStack fatalStack; // an overflow of this thread's stack still releases the line
     // Deadlines matter more than throughput: ask for real-time scheduling where the system grants it.
     sched_param prio{};

@@ -61,7 +61,8 @@ public:
     // runs. True when the key is released: nothing the dropped jobs keyed is down, and nothing of
     // theirs is keyed after this returns. False when a key's call has not come back from the device
     // within waitMs: that change may land after this returns, and the thread lets its line go as soon
-    // as the call comes back, but it keys nothing else meanwhile.
+    // as the call comes back, before it keys anything handed since; while that call is out, a later
+    // Abort says so at once rather than wait for it again.
     bool Abort(int waitMs = AbortWaitMs);
     // Jobs held (0, 1 or 2).
     int Held() const;
@@ -79,7 +80,7 @@ public:
 private:
     struct Shared;
     struct Step;
-    void run();
+    static void run(Shared& s, Clock& clock);
     void pumpVirtual();
     void reportDone(int tag, bool ok);
     static Step plan(Shared& s, std::int64_t now);

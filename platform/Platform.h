@@ -27,6 +27,9 @@ struct Platform {
     // Called when a window is shown modally under a virtual clock, before the modal wait; tests use
     // it to act in the window. Empty in the program.
     std::function<void(vb::Form&)> onModalShown;
+    // Called first thing on every keying thread started (platform/KeyingThread.h), before the thread
+    // does anything else; tests hold a thread there. Empty in the program.
+    std::function<void()> onKeyingThreadStart;
     // Reports a fault of a test's script (an unscripted dialog, a modal wait that cannot end).
     std::function<void(const QString&)> reportScriptFault;
 };

@@ -345,6 +345,7 @@ void ResetFakePlatform() {
     f.sound.stops = 0;
     f.sound.made = 0;
     platform().onModalShown = nullptr;
+    platform().onKeyingThreadStart = nullptr;
     InstallFakePlatform();
 }
 

@@ -366,20 +366,48 @@ TEST_F(CWKeyerTest, ReportsEachCharacterAndTheEndOfTheRun) {
 namespace {
 
 // The recording key lines, but the first press of RTS hangs in the device until the test lets it go.
+// A device that hangs one call would hang the next as well: calls made meanwhile are counted.
 class StallingKeyLines : public KeyLines {
 public:
     using KeyLines::SetLine;
     void SetLine(const KeyLineHandle& port, ModemLine line, bool on) override {
-        if (on && line == ModemLine::RTS && !stalled_.exchange(true)) held.Hold();
+        if (on && line == ModemLine::RTS && !stalled_.exchange(true)) {
+            holding_ = true;
+            held.Hold();
+            holding_ = false;
+        } else if (holding_) {
+            ++whileHeld;
+        }
         Fakes().keyLines.SetLine(port, line, on);
     }
     void WriteParallel(int port, ParallelRegister reg, std::uint8_t value) override {
         Fakes().keyLines.WriteParallel(port, reg, value);
     }
     HeldCall held;
+    std::atomic<int> whileHeld{0};
 
 private:
-    std::atomic<bool> stalled_{false};
+    std::atomic<bool> stalled_{false}, holding_{false};
+};
+
+// The machine's clock and the stalling key lines, with a CW keyer whose keying thread is a real one,
+// for as long as it lives.
+struct StallingDevice {
+    StallingDevice() {
+        platform().clock = &machine;
+        platform().keyLines = &lines;
+        ResetCWKeyer();
+    }
+    ~StallingDevice() {
+        lines.held.Release();
+        ResetCWKeyer();
+        platform().keyLines = recording;
+        platform().clock = fake;
+    }
+    SystemClock machine;
+    StallingKeyLines lines;
+    Clock* fake = platform().clock;
+    KeyLines* recording = platform().keyLines;
 };
 
 } // namespace
@@ -411,4 +439,23 @@ TEST_F(CWKeyerTest, AKeyLineThatDoesNotAnswerEndsTheRunOnceAndIsLetGoWhenItDoes)
     ResetCWKeyer();
     platform().keyLines = recording;
     platform().clock = fake;
+}
+
+TEST_F(CWKeyerTest, TheRunAfterAKeyLineThatDidNotAnswerWaitsForThatCallAndKeysNoElementShort) {
+    KeyerSettings.CW.Speed = "10"; // 120 ms units: T is a dash of 360 ms
+    StallingDevice device;
+    Send("T");
+    ASSERT_TRUE(device.lines.held.WaitHolding());
+    CWKeyerEngine().KeyingChanged(); // RTS still: the next run keys the line whose call is out
+    EXPECT_FALSE(Keyer.CWSending);
+    EXPECT_EQ(device.lines.whileHeld, 0) << "the line was released into the device that does not answer";
+    Send("T");
+    PumpUntil([] { return !Pulses(Fakes().keyLines, "COM3", Signal::RTS).isEmpty(); }, 300);
+    device.lines.held.Release(); // the stalled press lands now, and is let go
+    ASSERT_TRUE(PumpUntil([] { return !Keyer.CWSending; }, 10000));
+    EXPECT_EQ(device.lines.whileHeld, 0) << "the next run keyed while the stalled call was out";
+    const auto presses = Pulses(Fakes().keyLines, "COM3", Signal::RTS);
+    ASSERT_EQ(presses.size(), 2) << PulseText(presses).toStdString();
+    EXPECT_FALSE(presses[1].open);
+    EXPECT_GE(presses[1].upMicros - presses[1].downMicros, 360000) << "the dash was cut short";
 }

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -279,4 +281,69 @@ TEST(KeyingThread, AfterStopGivesUpTheThreadNeverKeysThroughADescriptorItsPortCl
     ASSERT_TRUE(tylog::testing::PumpUntil([&] { return releases > 0; }, 10000));
     EXPECT_FALSE(elsewhere) << "the late release reached another file";
     for (int fd : others) ::close(fd);
+}
+
+namespace {
+
+// Made on a thread, tells when that thread ends: after its function returned and let go of all it held.
+class ThreadEnd {
+public:
+    explicit ThreadEnd(std::shared_ptr<std::promise<void>> ended) : ended_(std::move(ended)) {}
+    ~ThreadEnd() { ended_->set_value(); }
+
+private:
+    std::shared_ptr<std::promise<void>> ended_;
+};
+
+} // namespace
+
+TEST(KeyingThread, AThreadStoppedAndDroppedBeforeItFirstRanEndsWithoutItsOwner) {
+    MachineClock clock;
+    auto start = std::make_shared<tylog::testing::HeldCall>();
+    auto ended = std::make_shared<std::promise<void>>();
+    platform().onKeyingThreadStart = [start, ended] {
+        thread_local ThreadEnd end(ended);
+        start->Hold();
+    };
+    auto thread = std::make_unique<KeyingThread>();
+    platform().onKeyingThreadStart = nullptr;
+    ASSERT_TRUE(start->WaitHolding());
+    EXPECT_TRUE(thread->Stop(20)) << "nothing was keyed"; // the thread has not ended: it is left behind
+    thread.reset();
+    start->Release();
+    EXPECT_EQ(ended->get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+}
+
+TEST(KeyingThread, AnAbortAfterOneThatGaveUpDoesNotWaitForTheSameCallAgain) {
+    MachineClock clock;
+    KeyingThread thread;
+    tylog::testing::HeldCall stall;
+    KeyingJob stuck = Character({3}, 50, Com(3), 1);
+    stuck.key = [&stall](bool down) {
+        if (down) stall.Hold();
+        platform().keyLines->SetLine(Com(3), ModemLine::RTS, down);
+    };
+    ASSERT_TRUE(thread.Hand(stuck));
+    ASSERT_TRUE(stall.WaitHolding());
+    EXPECT_FALSE(thread.Abort(50));
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_FALSE(thread.Abort(5000));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(2500)) << "it waited for the call again";
+    stall.Release();
+    // Once the call is back, an abort waits for a call under way as before.
+    std::atomic<bool> calling{false};
+    KeyingJob slow = Character({3}, 50, Com(4), 2);
+    slow.key = [&calling](bool down) {
+        if (down) {
+            calling = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        platform().keyLines->SetLine(Com(4), ModemLine::RTS, down);
+    };
+    ASSERT_TRUE(thread.Hand(slow));
+    ASSERT_TRUE(tylog::testing::PumpUntil([&] { return calling.load(); }, 10000));
+    EXPECT_TRUE(thread.Abort(5000));
+    const auto com4 = Pulses(Fakes().keyLines, "COM4", Signal::RTS);
+    ASSERT_EQ(com4.size(), 1);
+    EXPECT_FALSE(com4.first().open);
 }
