@@ -88,12 +88,11 @@ void frmWinKeyWindow::wireEvents() {
     for (vb::TextBox* box : {&txtWKComPort, &txtWKWPM, &txtWeight, &txtLeadIn, &txtTail, &txtRatio})
         box->KeyPress = [](int& KeyAscii) { KeyDigitsOnly(KeyAscii); };
     // The texts are in force as typed; leaving a box applies its rule.
-    WinKeySettings& s = KeyerSettings.WinKey;
-    txtWKWPM.Change = [this, &s] { s.Speed = txtWKWPM.Text(); };
-    txtWeight.Change = [this, &s] { s.Weight = txtWeight.Text(); };
-    txtLeadIn.Change = [this, &s] { s.LeadIn = txtLeadIn.Text(); };
-    txtTail.Change = [this, &s] { s.Tail = txtTail.Text(); };
-    txtRatio.Change = [this, &s] { s.Ratio = txtRatio.Text(); };
+    txtWKWPM.Change = [this] { KeyerSettings.WinKey.Speed = txtWKWPM.Text(); };
+    txtWeight.Change = [this] { KeyerSettings.WinKey.Weight = txtWeight.Text(); };
+    txtLeadIn.Change = [this] { KeyerSettings.WinKey.LeadIn = txtLeadIn.Text(); };
+    txtTail.Change = [this] { KeyerSettings.WinKey.Tail = txtTail.Text(); };
+    txtRatio.Change = [this] { KeyerSettings.WinKey.Ratio = txtRatio.Text(); };
     txtWKComPort.LostFocus = [this] { txtWKComPort_LostFocus(); };
     txtWKWPM.LostFocus = [] { ExternalKeyerEngine().SendSpeed(); };
     txtWeight.LostFocus = [] { ExternalKeyerEngine().SendWeight(); };

@@ -162,6 +162,8 @@ void ExportADIF() {
         o.Filter = "ADIF Files (*.adi) | *.adi";
         path = platform().dialogs->ShowSave(o);
         if (path.isEmpty()) return; // Cancel: nothing is written
+        if (IsWorkingLog(path))
+            throw VbError(VbError::BadFileName, "The contest log itself (log.txt) cannot be the ADIF file.");
 
         QByteArray bytes = AdifHeader(Station.HostState, Run.ProgramVersion, platform().clock->Now());
         for (int i = 1; i <= ContactLog.Count; ++i)

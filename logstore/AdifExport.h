@@ -31,8 +31,9 @@ QByteArray AdifRecord(const ContactRecord& r, const std::vector<AdifCountry>& co
                       const QString& comment, const QString& hostState);
 
 // The export: asks for power and comment, the output file (save dialog in the data folder), writes
-// header and records, and reports where the file went. Cancel in the dialog leaves silently; any other
-// failure beeps and shows its description under "Unable to write file.".
+// header and records, and reports where the file went. Cancel in the dialog leaves silently; the
+// working log is refused as the output file; any failure beeps and shows its description under
+// "Unable to write file.".
 void ExportADIF();
 
 } // namespace tylog

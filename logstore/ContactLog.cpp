@@ -13,11 +13,14 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QTime>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 namespace tylog {
 
@@ -124,6 +127,30 @@ QByteArray LogLine(const ContactRecord& r) {
 }
 
 QString WorkingLogPath() { return foundLog(); }
+
+bool IsWorkingLog(const QString& path) {
+    const QString program = QFileInfo(Folders.ProgramFolder).canonicalFilePath();
+    if (program.isEmpty()) return false;
+    // log.txt by its name, in the program folder however that is reached.
+    auto namesLog = [&](const QString& p) {
+        const QFileInfo file(p);
+        return file.fileName().compare(kLogName, Qt::CaseInsensitive) == 0 &&
+               QFileInfo(file.absolutePath()).canonicalFilePath() == program;
+    };
+    // A write follows links: each one on the way is judged by its name too, so a link to a spelling of
+    // log.txt that is not there yet counts.
+    QString p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        if (namesLog(p)) return true;
+        const QFileInfo file(p);
+        if (!file.isSymLink()) break;
+        p = file.symLinkTarget();
+    }
+    std::error_code ec;
+    const std::filesystem::path a(QFile::encodeName(path).toStdString());
+    const std::filesystem::path b(QFile::encodeName(foundLog()).toStdString());
+    return std::filesystem::equivalent(a, b, ec) && !ec;
+}
 
 std::uint64_t NextLogRevision() {
     static std::uint64_t last = 0;

@@ -82,6 +82,11 @@ void BackupLog();
 QByteArray LogLine(const ContactRecord& r);
 // The working log's path: log.txt in the program folder, found without regard to case.
 QString WorkingLogPath();
+// Whether path is the working log, so that writing to it would replace log.txt: log.txt in the
+// program folder in any letter case and by any road (through a linked folder, "..", a symbolic link,
+// dangling or chained), or the same file under another name (a hard link). Every file the operator
+// names for a writer or a restore is checked with it.
+bool IsWorkingLog(const QString& path);
 // Reads a file's bytes by the rules LoadLog reads log.txt with, leaving ContactLog alone, and returns
 // the number of records; throws VbError where LoadLog would fail on them.
 int CheckLogBytes(const QByteArray& bytes);

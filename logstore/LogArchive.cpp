@@ -19,18 +19,6 @@ QString ArchiveFileName(const QString& ownCall, const QDate& localDate) {
     return CallToFileStem(ownCall) + localDate.toString("yyyy-MM-dd") + ".log";
 }
 
-bool IsWorkingLog(const QString& path) {
-    const QFileInfo file(path);
-    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
-    const QString programFolder = QFileInfo(Folders.ProgramFolder).canonicalFilePath();
-    if (!folder.isEmpty() && folder == programFolder &&
-        file.fileName().compare(QLatin1String("log.txt"), Qt::CaseInsensitive) == 0)
-        return true;
-    // Another name for the same file (a link) is the working log too.
-    const QString working = QFileInfo(WorkingLogPath()).canonicalFilePath();
-    return !working.isEmpty() && file.canonicalFilePath() == working;
-}
-
 void ArchiveLogTo(const QString& target) {
     if (IsWorkingLog(target))
         throw VbError(VbError::BadFileName, "The working log cannot be its own archive: choose another file name.");

@@ -11,8 +11,6 @@ QString ArchiveFolder();
 // The proposed archive name: the own call's file stem, the local date as yyyy-mm-dd and ".log"
 // ("W9XYZ2013-09-15.log"; "YourCall2013-09-15.log" without a call).
 QString ArchiveFileName(const QString& ownCall, const QDate& localDate);
-// Whether path names the working log (log.txt in the program folder, any letter case).
-bool IsWorkingLog(const QString& path);
 // Copies the working log to target, never half-written. Throws VbError; the working log itself is
 // refused as the target.
 void ArchiveLogTo(const QString& target);

@@ -8,15 +8,11 @@
 #include "platform/VbError.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 namespace tylog {
 
@@ -79,31 +75,6 @@ QString qsoLine(const ContactRecord& r, const QString& date, const QString& time
     q.endingAt(69, r.SerialRcvd);
     q.at(71, received);
     return q.text();
-}
-
-// The canonical path of the folder a path lies in; "" when the folder does not exist.
-QString canonicalFolder(const QString& path) { return QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath(); }
-
-// Whether writing to target would replace the program folder's log.txt: by its name in any spelling,
-// through a symbolic link (dangling or chained), or as the same file (a hard link).
-bool isWorkingLog(const QString& target) {
-    const QString program = QFileInfo(Folders.ProgramFolder).canonicalFilePath();
-    auto namesLog = [&](const QString& path) {
-        if (!sameText(QFileInfo(path).fileName(), QStringLiteral("log.txt"))) return false;
-        return !program.isEmpty() && canonicalFolder(path) == program;
-    };
-    QString p = target;
-    for (int hops = 0; hops < 40; ++hops) {
-        if (namesLog(p)) return true;
-        const QFileInfo fi(p);
-        if (!fi.isSymLink()) break;
-        p = fi.symLinkTarget();
-    }
-    if (program.isEmpty()) return false;
-    std::error_code ec;
-    const std::filesystem::path a(QFile::encodeName(target).toStdString());
-    const std::filesystem::path b(QFile::encodeName(WorkingLogPath()).toStdString());
-    return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
 } // namespace
@@ -245,7 +216,7 @@ CabrilloFile BuildCabrilloFile(const ContactLogData& log, const CountyTableData&
 }
 
 CabrilloOutcome WriteCabrilloFile(const QString& target, const QByteArray& bytes) {
-    if (isWorkingLog(target))
+    if (IsWorkingLog(target))
         return {CabrilloStatus::WorkingLog, QStringLiteral("The contest log itself (log.txt) cannot be the submission file."), 0};
     try {
         WriteFileAtomic(target, bytes);

@@ -201,10 +201,10 @@ void RigControlfrmWindow::wireEvents() {
         {&serial_.DataBits, &RigSettingsData::RigDataBits},
         {&serial_.StopBits, &RigSettingsData::RigStopBits},
         {&serial_.Power, &RigSettingsData::RigPowerLine}};
-    for (const auto& [group, member] : letters)
-        for (const vb::SerialChoice& c : *group) {
+    for (const auto& choices : letters)
+        for (const vb::SerialChoice& c : *choices.first) {
             const QString letter = c.stands;
-            serial(*c.button, [member, letter] { RigSettings.*member = letter; });
+            serial(*c.button, [member = choices.second, letter] { RigSettings.*member = letter; });
         }
     for (const PollChoice& c : kPollRates) {
         const QString letter = c.letter;

@@ -2,6 +2,7 @@
 # Builds the fuzz targets of fuzz/ with clang and libFuzzer (AddressSanitizer and UBSan on) into
 # build-fuzz/, then runs each for RUNS inputs (default 1000000), JOBS targets at a time (default 3,
 # one core each). Targets may be named: bash tools/fuzz.sh log_append adif
+# RUNS=0 builds them and runs none (CI). TYLOG_WERROR=ON makes every warning an error.
 # Each starts from its seeds (fuzz/corpus/<target>) and keeps what it learns in build-fuzz/corpus/<target>;
 # a finding is written to build-fuzz/crashes/<target>/ and ends that target's run. Once mended, a
 # finding goes into fuzz/crashes/<target>/, which the normal test run replays (ctest -R fuzz).
@@ -11,13 +12,14 @@ bash tools/deps.sh fuzz
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-      -DTYLOG_FUZZ=ON "${launcher[@]}" >/dev/null
+      -DTYLOG_FUZZ=ON -DTYLOG_WERROR="${TYLOG_WERROR:-OFF}" "${launcher[@]}" >/dev/null
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   targets=(value_file log_load log_append data_tables settings shared_prefs spots adif keyer_files county_map spot_lines packet_frames pack_spot wave_header rig_replies rig_settings pegasus_status band_plan winkey_replies)
 fi
 ninja -C build-fuzz -j "${JOBS:-3}" "${targets[@]/#/fuzz_}"
 runs=${RUNS:-1000000}
+((runs > 0)) || exit 0
 run_one() {
   local t=$1 runs=$2
   mkdir -p "build-fuzz/corpus/$t" "build-fuzz/crashes/$t"

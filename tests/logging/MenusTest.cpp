@@ -10,6 +10,7 @@
 #include "tests/logging/LogWindowFixture.h"
 
 #include <QFile>
+#include <unistd.h>
 
 using namespace tylog;
 using namespace tylog::testing;
@@ -215,6 +216,53 @@ TEST_F(MenusTest, ExportADIFFromTheFileMenu) {
         "<Tx_Pwr:3>100 <Time_On:4>1401 <DXCC:3>291 <State:2>TY <Cnty:11>TY,Larkmoor <Cont:2>NA "
         "<Comment:26>TY State QSO Party Contest\r\n<eor>\r\n\r\n"));
     EXPECT_EQ(Fakes().dialogs.shown.back().title, "File Written Successfully.");
+}
+
+// An export over the working log would leave it ADIF: the next contact could not be appended and the
+// next start could not load it. log.txt, however it is named, is refused and left as it was.
+TEST_F(MenusTest, ExportADIFRefusesTheWorkingLog) {
+    folder.copyShipped("ADIFCnt.txt");
+    const QByteArray log = Lines(2);
+    OutfrmWindow& w = open(log);
+    ScratchFolder elsewhere;
+    ASSERT_TRUE(QFile::link(folder.file("log.txt"), elsewhere.file("link.adi")));
+    ASSERT_TRUE(QFile::link(folder.file("LOG.TXT"), elsewhere.file("dangling.adi")));
+    ASSERT_EQ(::link(QFile::encodeName(folder.file("log.txt")).constData(),
+                     QFile::encodeName(elsewhere.file("hard.adi")).constData()), 0);
+    const QStringList programFiles = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+    const QString targets[] = {
+        folder.file("log.txt"),
+        folder.file("LOG.TXT"),
+        folder.file("Log.Txt"),
+        folder.file("data/../log.txt"),
+        elsewhere.file("link.adi"),
+        elsewhere.file("dangling.adi"), // would make LOG.TXT beside log.txt
+        elsewhere.file("hard.adi"),
+    };
+    for (const QString& t : targets) {
+        Fakes().dialogs.AnswerInput("100");
+        Fakes().dialogs.AnswerInput("TY State QSO Party Contest");
+        Fakes().dialogs.AnswerSave(t);
+        Fakes().dialogs.AnswerMsgBox(vbOK);
+        pick(w.mnuexportADIF);
+        const auto& shown = Fakes().dialogs.shown;
+        ASSERT_FALSE(shown.isEmpty()) << t.toStdString();
+        EXPECT_EQ(shown.back().title, "Unable to write file.") << t.toStdString();
+        EXPECT_EQ(shown.back().prompt, "The contest log itself (log.txt) cannot be the ADIF file.") << t.toStdString();
+        EXPECT_EQ(Fakes().dialogs.beeps, 1) << t.toStdString();
+        EXPECT_FALSE(Fakes().dialogs.Unanswered()) << t.toStdString();
+        EXPECT_EQ(folder.read("log.txt"), log) << t.toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), programFiles) << t.toStdString();
+        Fakes().dialogs.Reset();
+    }
+
+    // The log still takes the next contact.
+    w.cmdLogOn_Click();
+    keys("k9zz5 lar\r");
+    EXPECT_EQ(ContactLog.Count, 3);
+    EXPECT_TRUE(folder.read("log.txt").startsWith(log));
+    EXPECT_EQ(logLines(), 3);
 }
 
 } // namespace
