@@ -15,7 +15,9 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
       -DTYLOG_FUZZ=ON -DTYLOG_WERROR="${TYLOG_WERROR:-OFF}" "${launcher[@]}" >/dev/null
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(value_file log_load log_append data_tables settings shared_prefs spots adif keyer_files county_map spot_lines packet_frames pack_spot wave_header rig_replies rig_settings pegasus_status band_plan winkey_replies)
+  # Every target fuzz/CMakeLists.txt lists (TYLOG_FUZZ_TARGETS, one "  name:Source" a line).
+  mapfile -t targets < <(sed -n 's/^  \([a-z_]*\):[A-Za-z]*)\{0,1\}$/\1/p' fuzz/CMakeLists.txt)
+  ((${#targets[@]} > 0)) || { echo "no fuzz targets found in fuzz/CMakeLists.txt" >&2; exit 1; }
 fi
 ninja -C build-fuzz -j "${JOBS:-3}" "${targets[@]/#/fuzz_}"
 runs=${RUNS:-1000000}
