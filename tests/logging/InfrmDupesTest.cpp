@@ -268,15 +268,6 @@ TEST_F(InfrmRoverTest, AnErrorInsideTheReplayEndsIt) {
 TEST_F(InfrmRoverTest, CountiesListedThroughChangeCountyAreEachLoggedByOneEnter) {
     InfrmWindow& w = open();
     ShowActive(w);
-    const auto typeKeys = [](const QString& text) {
-        for (QChar c : text) {
-            QWidget* target = QApplication::focusWidget();
-            ASSERT_NE(target, nullptr);
-            if (c == '\r') QTest::keyClick(target, Qt::Key_Return);
-            else if (c == '\b') QTest::keyClick(target, Qt::Key_Backspace);
-            else QTest::keyClick(target, c.toLatin1());
-        }
-    };
     QStringList shown;
     platform().onModalShown = [&](vb::Form& f) {
         shown << f.Name;
@@ -285,7 +276,7 @@ TEST_F(InfrmRoverTest, CountiesListedThroughChangeCountyAreEachLoggedByOneEnter)
             QTest::mouseClick(own->cmdMultipleCounties.widget(), Qt::LeftButton);
         } else if (auto* rover = dynamic_cast<frmCountyChangeRoverWindow*>(&f)) {
             rover->Text1.SetFocus();
-            typeKeys("\bLarkmoor\rAmbervale\rAlderbrook\r");
+            TypeIntoFocus("\bLarkmoor\rAmbervale\rAlderbrook\r");
             QTest::mouseClick(rover->Command1.widget(), Qt::LeftButton);
         }
         if (f.isVisible()) f.Hide();
@@ -315,24 +306,16 @@ TEST_F(InfrmRoverTest, OneCountyStoredByChangeCountyEndsTheRoverList) {
     smallCountyTable();
     InfrmWindow& w = open();
     ShowActive(w);
-    const auto typeKeys = [](const QString& text) {
-        for (QChar c : text) {
-            QWidget* target = QApplication::focusWidget();
-            ASSERT_NE(target, nullptr);
-            if (c == '\r') QTest::keyClick(target, Qt::Key_Return);
-            else QTest::keyClick(target, c.toLatin1());
-        }
-    };
     const auto changeCounty = [&](const QString& typed, bool throughRoverList) {
         platform().onModalShown = [&](vb::Form& f) {
             QApplication::setActiveWindow(&f);
             if (auto* own = dynamic_cast<frmCountyChangeWindow*>(&f)) {
                 own->Text1.SetFocus();
                 if (throughRoverList) QTest::mouseClick(own->cmdMultipleCounties.widget(), Qt::LeftButton);
-                else typeKeys(typed);
+                else TypeIntoFocus(typed);
             } else if (auto* rover = dynamic_cast<frmCountyChangeRoverWindow*>(&f)) {
                 rover->Text1.SetFocus();
-                typeKeys(typed);
+                TypeIntoFocus(typed);
                 QTest::mouseClick(rover->Command1.widget(), Qt::LeftButton);
             }
             if (f.isVisible()) f.Hide();

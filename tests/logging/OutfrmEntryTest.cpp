@@ -139,16 +139,11 @@ TEST_F(EntryTest, EachCountysAbbreviationLogsThatCounty) {
         ASSERT_EQ(ContactLog.Count, i);
         EXPECT_EQ(ContactLog.Rec[static_cast<size_t>(i)].County.toUpper(), name.toUpper());
 
-        for (int k = 1; k <= rows; ++k) {
-            const QString& other = CountyTable.Name[static_cast<size_t>(k)];
-            if (k == i || !other.startsWith(abbrev, Qt::CaseInsensitive)) continue;
-            int shared = 0;
-            while (shared < name.size() && shared < other.size() && name[shared].toUpper() == other[shared].toUpper())
-                ++shared;
+        for (const NameReachedPast& past : NamesReachedPastAbbreviation(i)) {
             w.txtSec.setText(QString());
             w.txtSec.SetFocus();
-            keys(other.left(shared + 1));
-            EXPECT_EQ(w.txtSec.Text(), other);
+            keys(past.typed);
+            EXPECT_EQ(w.txtSec.Text(), past.name);
             ++reachedOnwards;
             w.ClearEntry();
         }

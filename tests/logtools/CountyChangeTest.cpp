@@ -31,16 +31,7 @@ protected:
         LoadCounties();
     }
 
-    // Types into the box that has the focus; "\r" is Enter, "\b" Backspace.
-    static void keys(const QString& text) {
-        for (QChar c : text) {
-            QWidget* target = QApplication::focusWidget();
-            ASSERT_NE(target, nullptr);
-            if (c == '\r') QTest::keyClick(target, Qt::Key_Return);
-            else if (c == '\b') QTest::keyClick(target, Qt::Key_Backspace);
-            else QTest::keyClick(target, c.toLatin1());
-        }
-    }
+    static void keys(const QString& text) { TypeIntoFocus(text); }
 
     static void clickEntry(vb::ListBox& list, int i) {
         QListWidget* w = list.list();

@@ -7,6 +7,7 @@
 #include "logstore/ContactLog.h"
 #include "logstore/CountyTable.h"
 #include "logtools/DEEditInfrm.h"
+#include "tests/logtools/EditorDoneChecks.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTest>
@@ -277,53 +278,18 @@ TEST_F(DEEditInfrmTest, CountyBoxesAreCheckedOnLeaving) {
 // and is written.
 TEST_F(DEEditInfrmTest, DoneWritesNothingWhileABoxFailsItsCheck) {
     setLog({contact("K1ABC", "Larkmoor", "Lowater")});
-    const QByteArray stored = LogLine(ContactLog.Rec[1]);
-    using Box = vb::TextBox DEEditInfrmWindow::*;
-    using Mark = vb::Label DEEditInfrmWindow::*;
-    struct Case { Box box; const char* text; Mark mark; const char* message; };
-    const Case cases[] = {
-        {&DEEditInfrmWindow::txtEditSec, "99", &DEEditInfrmWindow::Label7, nullptr},
-        {&DEEditInfrmWindow::txtEditDate, "2013/13/01", nullptr, "Invalid Date Format!"},
-        {&DEEditInfrmWindow::txtEditTime, "24:00", nullptr, "Invalid Time Format!"},
-        {&DEEditInfrmWindow::txtEditBnd, "AM", &DEEditInfrmWindow::Label3, nullptr},
-        {&DEEditInfrmWindow::Text1, "2", &DEEditInfrmWindow::Label6, nullptr},
-        {&DEEditInfrmWindow::Text3, "99", &DEEditInfrmWindow::Label9, nullptr},
-        {&DEEditInfrmWindow::Text3, "", &DEEditInfrmWindow::Label9, nullptr},
-    };
-    enum class From { EnterInTheBox, EnterInTheCall, DoneButton };
-    for (const Case& c : cases) {
-        for (From from : {From::EnterInTheBox, From::EnterInTheCall, From::DoneButton}) {
-            DEEditInfrmWindow& e = open(1);
-            vb::TextBox& box = e.*c.box;
-            SCOPED_TRACE(box.Name.toStdString() + " '" + c.text + "' from " + std::to_string(static_cast<int>(from)));
-            if (c.message) Fakes().dialogs.AnswerMsgBox(vbOK);
-            if (from == From::EnterInTheBox) {
-                retype(box, c.text);
-                QTest::keyClick(box.widget(), Qt::Key_Return);
-            } else {
-                box.setText(c.text);
-                e.txtEditCall.SetFocus();
-                if (from == From::EnterInTheCall) QTest::keyClick(e.txtEditCall.widget(), Qt::Key_Return);
-                else QTest::mouseClick(e.cmdDone.widget(), Qt::LeftButton);
-            }
-            EXPECT_TRUE(e.isVisible());
-            EXPECT_EQ(LogLine(ContactLog.Rec[1]), stored) << "nothing written";
-            if (c.mark) {
-                EXPECT_TRUE((e.*c.mark).Visible());
-                EXPECT_TRUE(Fakes().dialogs.shown.isEmpty());
-            } else {
-                ASSERT_EQ(Fakes().dialogs.shown.size(), 1);
-                EXPECT_EQ(Fakes().dialogs.shown.back().title, c.message);
-            }
-            EXPECT_TRUE(box.HasFocus());
-            EXPECT_EQ(Fakes().dialogs.beeps, 1);
-            EXPECT_FALSE(e.Label1.Visible()) << "no duplicate scan";
-            EXPECT_FALSE(e.Label2.Visible()) << "no St / Prv / Country check";
-            vb::Unload(e);
-            Fakes().dialogs.shown.clear();
-            Fakes().dialogs.beeps = 0;
-        }
-    }
+    ExpectDoneRefusesEachFailingBox<DEEditInfrmWindow>(
+        {
+            {&DEEditInfrmWindow::txtEditSec, "99", &DEEditInfrmWindow::Label7, nullptr},
+            {&DEEditInfrmWindow::txtEditDate, "2013/13/01", nullptr, "Invalid Date Format!"},
+            {&DEEditInfrmWindow::txtEditTime, "24:00", nullptr, "Invalid Time Format!"},
+            {&DEEditInfrmWindow::txtEditBnd, "AM", &DEEditInfrmWindow::Label3, nullptr},
+            {&DEEditInfrmWindow::Text1, "2", &DEEditInfrmWindow::Label6, nullptr},
+            {&DEEditInfrmWindow::Text3, "99", &DEEditInfrmWindow::Label9, nullptr},
+            {&DEEditInfrmWindow::Text3, "", &DEEditInfrmWindow::Label9, nullptr},
+        },
+        [this](int record) -> DEEditInfrmWindow& { return open(record); },
+        [](DEEditInfrmWindow& e) { EXPECT_FALSE(e.Label2.Visible()) << "no St / Prv / Country check"; });
 
     // The County comes first and the County Sent last.
     DEEditInfrmWindow& e = open(1);

@@ -4,6 +4,7 @@
 #include "logstore/ContactLog.h"
 #include "logstore/CountyTable.h"
 #include "logtools/DEEditOut.h"
+#include "tests/logtools/EditorDoneChecks.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTest>
@@ -325,51 +326,17 @@ TEST_F(DEEditOutTest, CountyBoxCompletesFromTheCountyTable) {
 // (a contact stored on a band the editor refuses, say) or from the button.
 TEST_F(DEEditOutTest, DoneWritesNothingWhileABoxFailsItsCheck) {
     setLog({contact("K1ABC", "20", "PH", "Larkmoor")});
-    const QByteArray stored = LogLine(ContactLog.Rec[1]);
-    using Box = vb::TextBox DEEditOutWindow::*;
-    using Mark = vb::Label DEEditOutWindow::*;
-    struct Case { Box box; const char* text; Mark mark; const char* message; };
-    const Case cases[] = {
-        {&DEEditOutWindow::txtEditPre, "99", &DEEditOutWindow::Label2, nullptr},
-        {&DEEditOutWindow::txtEditPre, "", &DEEditOutWindow::Label2, nullptr},
-        {&DEEditOutWindow::txtEditTime, "25:00", nullptr, "Invalid Time Format!"},
-        {&DEEditOutWindow::txtEditDate, "2013/02/30", nullptr, "Invalid Date Format!"},
-        {&DEEditOutWindow::txtEditBnd, "AM", &DEEditOutWindow::Label3, nullptr},
-        {&DEEditOutWindow::Text1, "2", &DEEditOutWindow::Label6, nullptr},
-    };
-    enum class From { EnterInTheBox, EnterInTheCall, DoneButton };
-    for (const Case& c : cases) {
-        for (From from : {From::EnterInTheBox, From::EnterInTheCall, From::DoneButton}) {
-            DEEditOutWindow& e = open(1);
-            vb::TextBox& box = e.*c.box;
-            SCOPED_TRACE(box.Name.toStdString() + " '" + c.text + "' from " + std::to_string(static_cast<int>(from)));
-            if (c.message) Fakes().dialogs.AnswerMsgBox(vbOK);
-            if (from == From::EnterInTheBox) {
-                retype(box, c.text);
-                QTest::keyClick(box.widget(), Qt::Key_Return);
-            } else {
-                box.setText(c.text);
-                e.txtEditCall.SetFocus();
-                if (from == From::EnterInTheCall) QTest::keyClick(e.txtEditCall.widget(), Qt::Key_Return);
-                else QTest::mouseClick(e.cmdDone.widget(), Qt::LeftButton);
-            }
-            EXPECT_TRUE(e.isVisible());
-            EXPECT_EQ(LogLine(ContactLog.Rec[1]), stored) << "nothing written";
-            if (c.mark) {
-                EXPECT_TRUE((e.*c.mark).Visible());
-                EXPECT_TRUE(Fakes().dialogs.shown.isEmpty());
-            } else {
-                ASSERT_EQ(Fakes().dialogs.shown.size(), 1);
-                EXPECT_EQ(Fakes().dialogs.shown.back().title, c.message);
-            }
-            EXPECT_TRUE(box.HasFocus());
-            EXPECT_EQ(Fakes().dialogs.beeps, 1);
-            EXPECT_FALSE(e.Label1.Visible()) << "no duplicate scan";
-            vb::Unload(e);
-            Fakes().dialogs.shown.clear();
-            Fakes().dialogs.beeps = 0;
-        }
-    }
+    ExpectDoneRefusesEachFailingBox<DEEditOutWindow>(
+        {
+            {&DEEditOutWindow::txtEditPre, "99", &DEEditOutWindow::Label2, nullptr},
+            {&DEEditOutWindow::txtEditPre, "", &DEEditOutWindow::Label2, nullptr},
+            {&DEEditOutWindow::txtEditTime, "25:00", nullptr, "Invalid Time Format!"},
+            {&DEEditOutWindow::txtEditDate, "2013/02/30", nullptr, "Invalid Date Format!"},
+            {&DEEditOutWindow::txtEditBnd, "AM", &DEEditOutWindow::Label3, nullptr},
+            {&DEEditOutWindow::Text1, "2", &DEEditOutWindow::Label6, nullptr},
+        },
+        [this](int record) -> DEEditOutWindow& { return open(record); },
+        [](DEEditOutWindow&) {});
 }
 
 // With several boxes failing, Done stops at the first in tab order, but the time before the date;
@@ -440,14 +407,9 @@ TEST_F(DEEditOutTest, EachCountysAbbreviationCompletesToItsOwnRow) {
             EXPECT_EQ(e.txtEditPre.Text().toUpper(), name.toUpper()) << abbrev.toStdString();
         else
             EXPECT_EQ(e.txtEditPre.Text(), abbrev) << "no county offered for " << abbrev.toStdString();
-        for (int k = 1; k <= rows; ++k) {
-            const QString& other = CountyTable.Name[static_cast<size_t>(k)];
-            if (k == i || !other.startsWith(abbrev, Qt::CaseInsensitive)) continue;
-            int shared = 0;
-            while (shared < name.size() && shared < other.size() && name[shared].toUpper() == other[shared].toUpper())
-                ++shared;
-            retype(e.txtEditPre, other.left(shared + 1));
-            EXPECT_EQ(e.txtEditPre.Text(), other) << abbrev.toStdString() << " then " << other.toStdString();
+        for (const NameReachedPast& past : NamesReachedPastAbbreviation(i)) {
+            retype(e.txtEditPre, past.typed);
+            EXPECT_EQ(e.txtEditPre.Text(), past.name) << abbrev.toStdString() << " then " << past.name.toStdString();
             ++reachedOnwards;
         }
     }

@@ -48,6 +48,16 @@ KeyingJob Character(const QList<int>& elements, int unitMs, const KeyLineHandle&
     return job;
 }
 
+// A dash on RTS of COM3 whose press is held in the device until `stall` is released.
+KeyingJob StalledPress(tylog::testing::HeldCall& stall) {
+    KeyingJob job = Character({3}, 50, Com(3), 1);
+    job.key = [&stall](bool down) {
+        if (down) stall.Hold();
+        platform().keyLines->SetLine(Com(3), ModemLine::RTS, down);
+    };
+    return job;
+}
+
 } // namespace
 
 TEST(KeyingThread, KeysEachCharacterAtItsTicksAndChainsThemOnTheFakeClock) {
@@ -212,11 +222,7 @@ TEST(KeyingThread, AnAbortThatCannotWaitForAStalledKeySaysSoAndTheLineIsLetGoWhe
     QList<QPair<int, bool>> done;
     thread.JobDone = [&](int tag, bool ok) { done.append({tag, ok}); };
     tylog::testing::HeldCall stall;
-    KeyingJob stuck = Character({3}, 50, Com(3), 1);
-    stuck.key = [&stall](bool down) {
-        if (down) stall.Hold();
-        platform().keyLines->SetLine(Com(3), ModemLine::RTS, down);
-    };
+    const KeyingJob stuck = StalledPress(stall);
     ASSERT_TRUE(thread.Hand(stuck));
     ASSERT_TRUE(stall.WaitHolding());
     EXPECT_FALSE(thread.Abort(50)) << "the key's call has not come back";
@@ -318,11 +324,7 @@ TEST(KeyingThread, AnAbortAfterOneThatGaveUpDoesNotWaitForTheSameCallAgain) {
     MachineClock clock;
     KeyingThread thread;
     tylog::testing::HeldCall stall;
-    KeyingJob stuck = Character({3}, 50, Com(3), 1);
-    stuck.key = [&stall](bool down) {
-        if (down) stall.Hold();
-        platform().keyLines->SetLine(Com(3), ModemLine::RTS, down);
-    };
+    const KeyingJob stuck = StalledPress(stall);
     ASSERT_TRUE(thread.Hand(stuck));
     ASSERT_TRUE(stall.WaitHolding());
     EXPECT_FALSE(thread.Abort(50));

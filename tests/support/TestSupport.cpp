@@ -1,9 +1,11 @@
 #include "tests/support/TestSupport.h"
+#include "logstore/CountyTable.h"
 #include "platform/vb/Form.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -75,6 +77,31 @@ void ShowActive(vb::Form& form) {
 
 void Pump() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+std::vector<NameReachedPast> NamesReachedPastAbbreviation(int row) {
+    const QString& name = CountyTable.Name[static_cast<size_t>(row)];
+    const QString& abbrev = CountyTable.Abbrev[static_cast<size_t>(row)];
+    std::vector<NameReachedPast> past;
+    for (int k = 1; k <= static_cast<int>(CountyTable.Count); ++k) {
+        const QString& other = CountyTable.Name[static_cast<size_t>(k)];
+        if (k == row || !other.startsWith(abbrev, Qt::CaseInsensitive)) continue;
+        int shared = 0;
+        while (shared < name.size() && shared < other.size() && name[shared].toUpper() == other[shared].toUpper())
+            ++shared;
+        past.push_back({other.left(shared + 1), other});
+    }
+    return past;
+}
+
+void TypeIntoFocus(const QString& text) {
+    for (QChar c : text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "no widget has the focus";
+        if (c == '\r') QTest::keyClick(target, Qt::Key_Return);
+        else if (c == '\b') QTest::keyClick(target, Qt::Key_Backspace);
+        else QTest::keyClick(target, c.toLatin1());
+    }
 }
 
 QStringList PlayedNames() {

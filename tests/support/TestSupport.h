@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 namespace tylog::vb { class Form; }
 
@@ -54,9 +55,19 @@ private:
 void ShowActive(vb::Form& form);
 // Lets pending window events run.
 void Pump();
+// Keys typed into whichever widget has the focus at each key; "\r" is Enter, "\b" Backspace.
+void TypeIntoFocus(const QString& text);
 
 // The sounds played so far, by file name without its extension.
 QStringList PlayedNames();
+
+// The other names of the loaded county table that begin with row's abbreviation, each with the
+// shortest text that completes to it: one letter past what it shares with row's name.
+struct NameReachedPast {
+    QString typed;
+    QString name;
+};
+std::vector<NameReachedPast> NamesReachedPastAbbreviation(int row);
 
 // "a,b\r\n" style helper: joins lines with CR LF and ends with CR LF.
 QByteArray CrLfLines(std::initializer_list<const char*> lines);
