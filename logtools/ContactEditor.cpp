@@ -80,12 +80,12 @@ void ContactEditorWindow::txtEditTime_KeyPress(int& KeyAscii) { dateTimeKey(KeyA
 // ---- Checks on leaving a box ----------------------------------------------------------------------
 // They run while the editor is shown; a closing editor takes no focus back.
 
-bool ContactEditorWindow::refuseDateOrTime(vb::TextBox& box, bool valid, const char* message, const char* title) {
-    if (valid) return false;
+bool ContactEditorWindow::messageCheck(vb::TextBox& box, bool valid, const char* message, const char* title) {
+    if (valid) return true;
     Beep();
     MsgBox(message, vbOKOnly, title);
     box.SetFocus();
-    return true;
+    return false;
 }
 
 bool ContactEditorWindow::markCheck(vb::TextBox& box, vb::Label& mark, bool valid) {
@@ -98,13 +98,13 @@ bool ContactEditorWindow::markCheck(vb::TextBox& box, vb::Label& mark, bool vali
 }
 
 bool ContactEditorWindow::checkDate() {
-    return !refuseDateOrTime(txtEditDate, !dateToSave().isEmpty(), "You have entered an invalid date format!",
-                             "Invalid Date Format!");
+    return messageCheck(txtEditDate, !dateToSave().isEmpty(), "You have entered an invalid date format!",
+                        "Invalid Date Format!");
 }
 
 bool ContactEditorWindow::checkTime() {
-    return !refuseDateOrTime(txtEditTime, !timeToSave().isEmpty(), "You have entered an invalid time format!",
-                             "Invalid Time Format!");
+    return messageCheck(txtEditTime, !timeToSave().isEmpty(), "You have entered an invalid time format!",
+                        "Invalid Time Format!");
 }
 
 bool ContactEditorWindow::checkMode() { return markCheck(txtEditBnd, Label3, IsEditorMode(txtEditBnd.Text())); }

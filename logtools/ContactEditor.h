@@ -88,7 +88,7 @@ protected:
 private:
     void commonKey(int& KeyAscii);
     void dateTimeKey(int& KeyAscii, int first, int last);
-    bool refuseDateOrTime(vb::TextBox& box, bool valid, const char* message, const char* title);
+    bool messageCheck(vb::TextBox& box, bool valid, const char* message, const char* title);
     bool markCheck(vb::TextBox& box, vb::Label& mark, bool valid);
     EditDupeKey dupeKey_;
     bool doneChecking_ = false;

@@ -23,11 +23,12 @@ Names namesOf(TypeAheadSource source) {
     return {CountyTable.Name, static_cast<int>(CountyTable.Count)};
 }
 
+// A text names its row by the name before any abbreviation, so a text that is a name finds a row
+// under that very name.
 bool isCounty(const QString& text, const TypeAheadMember& member) {
-    if (member.AbbrevPasses) return CountyRowOf(text) != 0;
-    for (int i = 1; i <= static_cast<int>(CountyTable.Count); ++i)
-        if (text.compare(CountyTable.Name[static_cast<size_t>(i)], Qt::CaseInsensitive) == 0) return true;
-    return false;
+    const int row = CountyRowOf(text);
+    if (row == 0) return false;
+    return member.AbbrevPasses || text.compare(CountyTable.Name[static_cast<size_t>(row)], Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
