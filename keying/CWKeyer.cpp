@@ -280,6 +280,14 @@ void CWKeyer::onJobDone(int tag, bool ok) {
 }
 
 void CWKeyer::CWBufferCut() {
+    // Emptied (Esc, the window closing) while the run waits behind a key call that an abort gave up
+    // on: none of it has started, and the device may never answer, so the run ends now and nothing
+    // of it is keyed later.
+    if (running_ && Keyer.CWBuffer.isEmpty() && thread_->DropBehindStalledCall()) {
+        held_.clear();
+        endRun();
+        return;
+    }
     // Nothing to do while the buffer still begins with what was taken from it.
     const qsizetype taken = ahead();
     if (taken == 0) return;

@@ -44,7 +44,8 @@ public:
     // when one is in progress: it takes what is added).
     void LoopThroughCWBuffer();
     // The buffer was emptied or cut from outside: the character handed ahead is taken back unless
-    // it is still the buffer's first.
+    // it is still the buffer's first. Emptied while the run waits behind a key call that did not
+    // answer (KeyingChanged), the run ends at once and none of it is keyed.
     void CWBufferCut();
     // Stops the F1 repeat (a key in the logging window); the buffer was emptied with it.
     void DisableCWRepeat();
@@ -60,7 +61,8 @@ public:
     // The keying option or the parallel address changed: a character being keyed ends now, its line
     // released, and the run goes on under the new choice. A line that does not answer the release
     // (its call stuck in the device) ends the run, said once; the keying thread lets it go when the
-    // call comes back, and the characters of a later run wait for that.
+    // call comes back, and the characters of a later run wait for that (or end with an emptied
+    // buffer, CWBufferCut).
     void KeyingChanged();
     // Speed, word space or timing changed: the character handed ahead is worked out again.
     void TimingChanged();

@@ -124,6 +124,15 @@ bool KeyingThread::TakeBack() {
     return true;
 }
 
+bool KeyingThread::DropBehindStalledCall() {
+    const std::lock_guard lock(shared_->mutex);
+    // The keying thread clears givenUp under this lock when the call comes back, before it plans a job.
+    if (!shared_->givenUp) return false;
+    shared_->jobs.clear();
+    shared_->started = false;
+    return true;
+}
+
 int KeyingThread::Held() const {
     const std::lock_guard lock(shared_->mutex);
     return static_cast<int>(shared_->jobs.size());

@@ -64,6 +64,9 @@ public:
     // as the call comes back, before it keys anything handed since; while that call is out, a later
     // Abort says so at once rather than wait for it again.
     bool Abort(int waitMs = AbortWaitMs);
+    // While a key call that an abort gave up on is still in the device, nothing handed since has
+    // started: drops all of it and returns true. Otherwise changes nothing and returns false.
+    bool DropBehindStalledCall();
     // Jobs held (0, 1 or 2).
     int Held() const;
 

@@ -459,3 +459,31 @@ TEST_F(CWKeyerTest, TheRunAfterAKeyLineThatDidNotAnswerWaitsForThatCallAndKeysNo
     EXPECT_FALSE(presses[1].open);
     EXPECT_GE(presses[1].upMicros - presses[1].downMicros, 360000) << "the dash was cut short";
 }
+
+TEST_F(CWKeyerTest, EscEndsARunWaitingBehindAKeyLineThatDidNotAnswerAndNoneOfItIsKeyedLater) {
+    KeyerSettings.CW.Speed = "10"; // 120 ms units: T is a dash of 360 ms
+    StallingDevice device;
+    auto presses = [] { return Pulses(Fakes().keyLines, "COM3", Signal::RTS); };
+    Send("T");
+    ASSERT_TRUE(device.lines.held.WaitHolding());
+    CWKeyerEngine().KeyingChanged(); // gives up on the stalled press: that run ends
+    Send("TEST");
+    PumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(Keyer.CWSending) << "the run waits behind the call that is out";
+    // Esc as the logging window takes it (and as its close does): the buffer emptied, then cut.
+    Keyer.CWBuffer.clear();
+    CWKeyerEngine().CWBufferCut();
+    EXPECT_FALSE(Keyer.CWSending) << "the run goes on, and the logging window refuses to close";
+    EXPECT_EQ(CWKeyerEngine().Held(), 0);
+    device.lines.held.Release(); // the stalled press lands now, and is let go
+    ASSERT_TRUE(PumpUntil([&] { return presses().size() == 1 && !presses()[0].open; }, 10000));
+    PumpUntil([] { return false; }, 600); // a T keyed after the Esc would be down by now
+    EXPECT_EQ(presses().size(), 1) << PulseText(presses()).toStdString();
+    EXPECT_EQ(device.lines.whileHeld, 0);
+    // The device answers again: the next run keys as usual.
+    Send("T");
+    ASSERT_TRUE(PumpUntil([] { return !Keyer.CWSending; }, 10000));
+    ASSERT_EQ(presses().size(), 2) << PulseText(presses()).toStdString();
+    EXPECT_FALSE(presses()[1].open);
+    EXPECT_GE(presses()[1].upMicros - presses()[1].downMicros, 360000) << "the dash was cut short";
+}
