@@ -15,6 +15,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <future>
+#include <new>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -311,13 +312,19 @@ TEST(KeyingThread, AThreadStoppedAndDroppedBeforeItFirstRanEndsWithoutItsOwner) 
         thread_local ThreadEnd end(ended);
         start->Hold();
     };
-    auto thread = std::make_unique<KeyingThread>();
+    // The owner lives in memory of the test's, so that once it is destroyed its bytes can be wiped
+    // before the thread goes on: a thread that still read its owner would find nothing there.
+    void* memory = ::operator new(sizeof(KeyingThread));
+    auto* thread = new (memory) KeyingThread();
     platform().onKeyingThreadStart = nullptr;
     ASSERT_TRUE(start->WaitHolding());
     EXPECT_TRUE(thread->Stop(20)) << "nothing was keyed"; // the thread has not ended: it is left behind
-    thread.reset();
+    thread->~KeyingThread();
+    auto* bytes = static_cast<volatile unsigned char*>(memory);
+    for (std::size_t i = 0; i < sizeof(KeyingThread); ++i) bytes[i] = 0;
     start->Release();
     EXPECT_EQ(ended->get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ::operator delete(memory);
 }
 
 TEST(KeyingThread, AnAbortAfterOneThatGaveUpDoesNotWaitForTheSameCallAgain) {
