@@ -1,8 +1,8 @@
 // The radio's replies: every decoder over any bytes, with any query strings, without a crash or
 // undefined behaviour; what they decode is a frequency of 0 or more and a mode the logging window
 // knows, and the hex conversions of the queries and the display hold together. Input: the reply, the
-// frequency query and the mode query, separated by 0x1F. The records read by byte position are taken
-// only whole.
+// frequency query and the mode query, separated by 0x1F. The records read by byte position are split
+// where they start, and taken only whole.
 #include "fuzz/FuzzSupport.h"
 #include "platform/TextFile.h"
 #include "platform/VbError.h"
@@ -73,16 +73,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(HexBytesAt(frequencyQuery, count).size() == count);
     } catch (const VbError&) {
     }
-    // A reply read by byte position is taken only whole: records of the type's length, each framed as
-    // its query where the type echoes it, and the last of them.
+    // A reply read by byte position is split into records of the type's length from its first byte:
+    // the whole ones, the last of them, and the one still arriving; a type that echoes its query has
+    // each framed as the query. The answer is whole only when the bytes end with a record.
     for (const RadioType& type : RadioTypes())
         for (bool modeAnswer : {false, true}) {
             const FixedReply fixed = type.fixedReply(modeAnswer);
-            const std::optional<QByteArray> whole = WholeFixedReply(reply, fixed, queryBytes);
-            if (!whole) continue;
-            FUZZ_CHECK(fixed.length > 0 && whole->size() == fixed.length && reply.size() % fixed.length == 0);
-            FUZZ_CHECK(reply.endsWith(*whole));
-            FUZZ_CHECK(!fixed.echoesQuery || (whole->front() == queryBytes[1] && whole->back() == queryBytes.back()));
+            const FixedRecords records = SplitFixedRecords(reply, fixed, queryBytes);
+            if (fixed.length <= 0) {
+                FUZZ_CHECK(!records.framed && !records.Whole());
+                continue;
+            }
+            FUZZ_CHECK(records.whole * fixed.length + records.rest.size() == reply.size());
+            FUZZ_CHECK(records.rest.size() < fixed.length && reply.endsWith(records.rest));
+            FUZZ_CHECK(records.whole == 0 ? records.last.isEmpty() : records.last.size() == fixed.length);
+            FUZZ_CHECK(reply.left(reply.size() - records.rest.size()).endsWith(records.last));
+            if (!records.Whole()) continue;
+            FUZZ_CHECK(reply.endsWith(records.last));
+            FUZZ_CHECK(!fixed.echoesQuery ||
+                       (records.last.front() == queryBytes[1] && records.last.back() == queryBytes.back()));
         }
     (void)FormatBcdMHz10(frequencyQuery);
     (void)FormatBcdMHz8(frequencyQuery);

@@ -86,7 +86,7 @@ void RadioEngine::Test() {
             Decoded.RigModeText.clear();
             lost_ = false;
             pegasusTold_.clear();
-            forgetReply();
+            resetReading();
             queryOut_ = false;
             silentReads_ = 0;
             silenceSaid_ = false;
@@ -140,7 +140,7 @@ void RadioEngine::startPollTimer() {
 
 void RadioEngine::EndTest() {
     dropCommand();
-    forgetReply();
+    resetReading();
     emit PollingEnded();
     poll_.setEnabled(false);
     if (port_->PortOpen()) port_->Close();
@@ -191,8 +191,8 @@ void RadioEngine::sendTick() {
         queryOut_ = true;
         return;
     }
-    // The radio is still answering it: the query waits; a pause part-way is no silence.
-    if (holdForReply()) return;
+    // A record read by byte position is still arriving, or an answer is awaited: the query waits.
+    if (type.readByPosition() && !readyToAsk()) return;
     const RigSettingsData& s = RigSettings;
     const QString& f = s.RigFrequencyQuery;
     const QString& m = s.RigModeQuery;
@@ -233,33 +233,64 @@ void RadioEngine::sendTick() {
         port_->Output(out);
         lastQuery_ = out;
         queryOut_ = true;
+        if (realigning_) {
+            realignAsked_ = true;
+            realignReads_ = 0;
+            realignAnswer_.clear();
+        }
     }
 }
 
-// A reply read by byte position that is still arriving holds the next query back: nothing marks
-// where a record starts, so its rest, once the next query had gone out, would be read with the head of
-// the next answer as one record the radio never sent. It waits while the bytes keep coming and
-// through a pause as long as an answer is waited for. A part whose rest has not come by then is
-// dropped, with what the port holds, and the query goes out.
-bool RadioEngine::holdForReply() {
-    if (partReply_.isEmpty()) return false;
-    if (partWaited_ < quietReadsLimit()) return true;
-    qCDebug(lcRig) << "an incomplete reply dropped:" << partReply_.toHex(' ');
-    forgetReply();
-    port_->Input();
-    return false;
+// Whether the next query may go out, for a type read by byte position. Not while a record is still
+// arriving: nothing marks where a record starts, so its rest, once the next query had gone out, would be
+// read with the head of the next answer as one record the radio never sent. It waits while the bytes
+// keep coming and through a pause as long as an answer is waited for (a pause part-way is no silence).
+// A part whose rest has not come by then is dropped and the reading realigned: a query then goes out
+// only when the line has been quiet since the last read, and the next only once its answer is read.
+bool RadioEngine::readyToAsk() {
+    if (!realigning_) {
+        if (partReply_.isEmpty()) return true;
+        if (partWaited_ < quietReadsLimit()) return false;
+        qCDebug(lcRig) << "an incomplete reply dropped:" << partReply_.toHex(' ');
+        forgetReply();
+        setRealigning(true);
+    }
+    if (realignAsked_) {
+        queryOut_ = true; // still owed its answer
+        return false;
+    }
+    if (!port_->Input().isEmpty()) {
+        // Bytes since the last read, whatever they are: the line is not quiet, and they are not read.
+        forgetSeen();
+        return false;
+    }
+    return true;
 }
 
 // What the radio said before a frequency change is stale. A record it was still sending is kept
 // instead of dropped: its rest then makes it whole and it is thrown away, instead of the rest being
 // read with the head of the first answer after the change.
 void RadioEngine::setReplyAside(const QByteArray& arrived) {
+    if (realigning_) {
+        setRealigning(true); // nothing from before the change counts towards it
+        return;
+    }
     partReply_ += arrived;
-    if (!type_->readByPosition() || partReply_.isEmpty() ||
-        WholeFixedReply(partReply_, type_->fixedReply(RigQueryToggle == 0), lastQuery_)) {
+    if (!type_->readByPosition() || partReply_.isEmpty()) {
         forgetReply();
         return;
     }
+    const FixedRecords records = SplitFixedRecords(partReply_, type_->fixedReply(RigQueryToggle == 0), lastQuery_);
+    if (!records.framed) {
+        forgetReply();
+        setRealigning(true);
+        return;
+    }
+    if (records.rest.isEmpty()) {
+        forgetReply();
+        return;
+    }
+    partReply_ = records.rest;
     partWaited_ = 0;
     partStale_ = true;
 }
@@ -270,20 +301,85 @@ void RadioEngine::forgetReply() {
     partStale_ = false;
 }
 
+// Realigning from the start (or no longer): no answer awaited, none seen.
+void RadioEngine::setRealigning(bool on) {
+    realigning_ = on;
+    realignAsked_ = false;
+    realignAnswer_.clear();
+    forgetSeen();
+}
+
+void RadioEngine::forgetSeen() {
+    realignSeen_[0].reset();
+    realignSeen_[1].reset();
+}
+
+void RadioEngine::resetReading() {
+    forgetReply();
+    setRealigning(false);
+}
+
 void RadioEngine::readFixedReply() {
     const FixedReply fixed = type_->fixedReply(RigQueryToggle == 0); // 0: the mode query went out
     RigReplyBuffer.clear();
     const QByteArray in = port_->Input();
     heard(!in.isEmpty());
+    if (realigning_) {
+        realignOn(in, fixed);
+        return;
+    }
     partReply_ += in;
     partWaited_ = in.isEmpty() ? partWaited_ + 1 : 0;
-    if (const auto whole = WholeFixedReply(partReply_, fixed, lastQuery_)) {
-        if (partStale_) qCDebug(lcRig) << "a reply begun before a frequency change thrown away:" << whole->toHex(' ');
-        else RigReplyBuffer = *whole;
+    if (partReply_.isEmpty()) return;
+    const FixedRecords records = SplitFixedRecords(partReply_, fixed, lastQuery_);
+    if (!records.framed) {
+        qCDebug(lcRig) << "a reply that does not line up dropped:" << partReply_.toHex(' ');
         forgetReply();
-    } else if (partReply_.size() > 4 * fixed.length) {
-        forgetReply(); // bytes that never line up are not kept for ever
+        setRealigning(true);
+        return;
     }
+    if (records.rest.isEmpty()) {
+        if (partStale_) qCDebug(lcRig) << "a reply begun before a frequency change thrown away:" << records.last.toHex(' ');
+        else RigReplyBuffer = records.last;
+        forgetReply();
+    } else if (records.whole > 0) {
+        // Whole records before one still arriving (a backlog answered at once): that one holds the next
+        // query back until its rest has come, and is read then, the newest; those before it are not read.
+        partReply_ = records.rest;
+        partStale_ = false; // a record begun before a frequency change was the first of them
+    }
+}
+
+// Realigning: the answer to a query that went out on a quiet line counts when it comes whole, alone and
+// within half an answer's wait. Two such answers in a row that agree put the reading back in line, and
+// the second goes up; anything else is not read and starts the count again. A record made up of a late
+// rest and the head of the answer after it comes only when a pause of the radio's ends, never promptly
+// twice in a row.
+void RadioEngine::realignOn(const QByteArray& in, const FixedReply& fixed) {
+    if (!realignAsked_) {
+        if (!in.isEmpty()) forgetSeen();
+        return;
+    }
+    realignAnswer_ += in;
+    ++realignReads_;
+    const int promptReads = std::max(1, quietReadsLimit() / 2);
+    if (realignAnswer_.size() < fixed.length && realignReads_ < promptReads) return;
+    realignAsked_ = false;
+    const FixedRecords records = SplitFixedRecords(realignAnswer_, fixed, lastQuery_);
+    if (!records.Whole() || records.whole != 1) {
+        forgetSeen();
+        return;
+    }
+    RigDecoded values = Decoded;
+    decodeInto(records.last, values);
+    std::optional<RigDecoded>& seen = realignSeen_[RigQueryToggle & 1];
+    if (seen && *seen == values) {
+        qCDebug(lcRig) << "the replies line up again";
+        resetReading();
+        RigReplyBuffer = records.last;
+        return;
+    }
+    seen = values;
 }
 
 // Read ticks in a row without an answer before the radio is said not to answer, and the longest a
@@ -339,10 +435,14 @@ void RadioEngine::decode() {
         readStatusFile();
         return;
     }
+    decodeInto(RigReplyBuffer, Decoded);
+}
+
+void RadioEngine::decodeInto(const QByteArray& reply, RigDecoded& d) const {
     if (!type_->decode) return;
     const RigSettingsData& s = RigSettings;
     // The toggle has moved on since the query: 1 means the frequency query went out.
-    type_->decode({RigReplyBuffer, s.RigFrequencyQuery, s.RigModeQuery, RigQueryToggle == 1}, Decoded);
+    type_->decode({reply, s.RigFrequencyQuery, s.RigModeQuery, RigQueryToggle == 1}, d);
 }
 
 // The status file, opened so that it cannot block the tick (regular files only). A missing file is the

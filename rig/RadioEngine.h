@@ -9,11 +9,15 @@
 //
 // The poll works in two phases, one a tick: a send tick puts the radio type's query on the line (only
 // into an empty output buffer), the next tick reads what came back, decodes it (the row's decoder) and
-// hands frequency and mode on. A reply read by byte position is taken only whole: one still arriving
+// hands frequency and mode on. A reply read by byte position is taken only whole, its records counted
+// from the first byte the radio sent: one still arriving, alone or after a backlog of whole ones,
 // holds the next query back while its bytes keep coming and through a pause of the radio's as long as
 // an answer is waited for (3 s and three polls), so that its rest is read with its head and never with
-// the head of the next answer; a part whose rest has not come by then is dropped, with whatever
-// followed it, and the query goes out. A part that a frequency change cut off is thrown away once whole.
+// the head of the next answer. A part whose rest has not come by then is dropped, and with it where the
+// next record starts: the reading is realigned. A query then goes out only on a line that has been
+// quiet since the last read, and a value goes up again only once two answers in a row have come whole,
+// promptly and alone, and agree; a rest that comes later is never read. A part that a frequency change
+// cut off is thrown away once whole.
 //
 // What stops band and mode following the radio is said once in the logging window's message line: a
 // port that went away, a frequency change that failed (either leaves polling stopped), and a radio that
@@ -36,6 +40,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tylog {
@@ -136,12 +141,17 @@ private:
     void portLost(const QString& why);
     void sayStopped(const QString& why);
     void tell(const QString& text, const char* title);
+    void decodeInto(const QByteArray& reply, RigDecoded& d) const;
     void readFixedReply();
-    bool holdForReply();
+    bool readyToAsk();
     void setReplyAside(const QByteArray& arrived);
+    void setRealigning(bool on);
+    void forgetSeen();
+    void realignOn(const QByteArray& in, const FixedReply& fixed);
     int quietReadsLimit() const;
     void heard(bool answered);
     void forgetReply();
+    void resetReading();
     void releasePower();
     void makePort();
 
@@ -177,6 +187,13 @@ private:
     int partWaited_ = 0;     // read ticks in a row that brought none of it
     bool partStale_ = false; // it began before a frequency change: once whole, it is thrown away
     QByteArray lastQuery_;   // what the last send tick wrote (an echoing type's answer repeats it)
+
+    // Realigning after a part was dropped (where the next record starts is not known).
+    bool realigning_ = false;
+    bool realignAsked_ = false;                // a query went out on a quiet line, its answer awaited
+    int realignReads_ = 0;                     // read ticks since it went out
+    QByteArray realignAnswer_;                 // what has come of its answer
+    std::optional<RigDecoded> realignSeen_[2]; // the last such answer's values, by query (RigQueryToggle)
 
     // Silence: read ticks in a row that brought nothing while a query was out.
     bool queryOut_ = false;

@@ -266,15 +266,27 @@ void DecodePegasusStatus(const QByteArray& fileBytes, RigDecoded& d) {
     }
 }
 
-std::optional<QByteArray> WholeFixedReply(const QByteArray& arrived, const FixedReply& fixed, const QByteArray& query) {
+FixedRecords SplitFixedRecords(const QByteArray& arrived, const FixedReply& fixed, const QByteArray& query) {
+    FixedRecords out;
     const qsizetype n = fixed.length;
-    if (n <= 0 || arrived.isEmpty() || arrived.size() % n != 0) return std::nullopt;
-    if (fixed.echoesQuery) {
-        if (query.size() < 2) return std::nullopt;
-        for (qsizetype at = 0; at < arrived.size(); at += n)
-            if (arrived[at] != query[1] || arrived[at + n - 1] != query.back()) return std::nullopt;
+    if (n <= 0) {
+        out.framed = false;
+        return out;
     }
-    return arrived.right(n);
+    out.whole = arrived.size() / n;
+    const qsizetype end = out.whole * n;
+    if (out.whole > 0) out.last = arrived.mid(end - n, n);
+    out.rest = arrived.mid(end);
+    if (fixed.echoesQuery) {
+        if (query.size() < 2) {
+            out.framed = false;
+            return out;
+        }
+        for (qsizetype at = 0; at < end && out.framed; at += n)
+            out.framed = arrived[at] == query[1] && arrived[at + n - 1] == query.back();
+        if (!out.rest.isEmpty() && out.rest.front() != query[1]) out.framed = false;
+    }
+    return out;
 }
 
 void ModeFromFrequency(RigDecoded& d) {

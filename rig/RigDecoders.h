@@ -5,7 +5,6 @@
 // changes nothing, so the poll hands on the values of earlier replies.
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 namespace tylog {
 
@@ -15,6 +14,7 @@ struct RigDecoded {
     float RigFrequencyMHz = 0;
     QString RigModeText;
     int RigVfo = 10;
+    bool operator==(const RigDecoded&) const = default;
 };
 
 // Kenwood and Elecraft: the key (the first two characters of a frequency query of 3 or more characters,
@@ -68,11 +68,19 @@ struct FixedReply {
     bool echoesQuery = false;
 };
 
-// The answer to one query out of what has arrived since it went out: only when what arrived is a whole
-// number of records (each framed as its query, for a type that echoes it), and then the last record;
-// nothing while a record is still on its way or when the bytes do not line up, so that a record is
-// never read from the tail of one answer and the head of the next.
-std::optional<QByteArray> WholeFixedReply(const QByteArray& arrived, const FixedReply& fixed, const QByteArray& query);
+// What has arrived since a query, read as records of the type's length from its first byte: how many
+// are whole, the last of them, and the bytes of the one still arriving after them. Not `framed` when
+// the bytes do not line up: a type that echoes its query has a record, or the start of the one
+// arriving, that is not framed as the query. The answer is `Whole()` only when the bytes end with a
+// record, so that a record is never read from the tail of one answer and the head of the next.
+struct FixedRecords {
+    qsizetype whole = 0;
+    QByteArray last; // the last whole record
+    QByteArray rest; // the record still arriving
+    bool framed = true;
+    bool Whole() const { return framed && whole > 0 && rest.isEmpty(); }
+};
+FixedRecords SplitFixedRecords(const QByteArray& arrived, const FixedReply& fixed, const QByteArray& query);
 
 // "Mode by: Frequency": the mode of the CW or phone segment that holds the frequency (edges
 // excluded); outside every segment the mode stays as decoded.

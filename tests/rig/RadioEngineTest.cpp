@@ -13,7 +13,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMap>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <functional>
 #include <termios.h>
 #include <vector>
@@ -420,49 +422,168 @@ TEST_F(RadioEngineTest, ARecordReadByPositionIsTakenOnlyWholeWhereverItIsCut) {
     }
 }
 
-// A record that pauses part-way, cut after its first, second and last but one byte: its rest, coming
-// after one read tick that brought nothing or after five (the longest pause waited through at this
-// rate, 3 s), just before a send tick or just after it, is read with its head and never with the head
-// of the next answer (an 817 on 31.54822 MHz answering 03 15 | 48 22 02 was read as 482.202026 MHz
-// once its rest came in with the next answer's 03 15).
+// How a fake radio read by byte position pauses: each reply cut after `at` bytes, the rest coming after
+// `silentReads` read ticks that bring nothing, just before a send tick or just after it, on every
+// reply or on the first only (the radio then answers whole, each answer after the rest, in turn).
+struct Pause {
+    int at;
+    int silentReads;
+    bool afterSend;
+    bool once;
+};
+
+// Runs a fake radio of the type with the pause from Test on, one Serve a tick, and gives the band and
+// mode that went up (a radio that pauses so long on every reply is also said not to answer).
+QStringList RunPaused(const PositionType& t, const Pause& p, std::shared_ptr<RadioState> radio, RecordingLoggingWindow& up) {
+    // The head comes before read tick 1; read ticks 3, 5, ... bring nothing.
+    const int restAfter = 2 * p.silentReads + 1 + (p.afterSend ? 1 : 0); // Serve calls
+    PtyPeer radioPeer;
+    radioPeer.MapAsSerial(3);
+    t.fake(radioPeer, radio);
+    radioPeer.splitAt = p.at;
+    radioPeer.restAfter = restAfter;
+    RigSettings.RigPort = 3;
+    Station.RigType = t.type;
+    RigSettings.RigFrequencyQuery = t.frequencyQuery;
+    RigSettings.RigModeQuery = t.modeQuery;
+    ConnectedRadioEngine e;
+    up.calls.clear();
+    e.Test();
+    const int ticks = (t.twoAnswers ? 2 : 1) * (restAfter + 1) + 12; // six polls after the last rest
+    for (int tick = 1; tick <= ticks; ++tick) {
+        radioPeer.Serve(tick % 2 == 1 ? 2 : 0); // a read tick sent nothing to wait for
+        if (p.once) radioPeer.splitAt = 0;        // the first reply is cut, the later ones whole
+        Fakes().clock.Advance(250);
+    }
+    return up.Of("Band") + up.Of("Mode");
+}
+
+// The longest pause part-way that is waited through at 250 ms: six read ticks (3 s).
+constexpr int kWaitedReads = 6;
+
+// What goes up of a value not read yet: the front panel answers its frequency and its mode in turn, and
+// the first it is read from may be either.
+bool NothingReadYet(const QString& call) { return call == "BandFreqConversion 0" || call == "ModeSelection "; }
+
+// A record that pauses part-way, cut after its first, second and last but one byte, its rest coming
+// after a pause under the wait, at it, just past it or well past it, before or after the next send
+// tick, on every reply: nothing but what the radio sent goes up (an 817 on 31.54822 MHz answering
+// 03 15 | 48 22 02 was read as 482.202026 MHz once its rest came in with the next answer's 03 15), and
+// a pause the wait covers is followed.
 TEST_F(RadioEngineTest, ARecordThatPausesPartWayIsNeverJoinedToTheNextAnswer) {
     radio->hz = 31548220;
     const QString band = QStringLiteral("BandFreqConversion %1").arg(31.54822f);
-    RigSettings.RigPort = 3;
-    for (const PositionType& t : PositionTypes()) {
-        for (int at : {1, 2, t.longest - 1}) {
-            for (int silentReads : {1, 5}) {
+    for (const PositionType& t : PositionTypes())
+        for (int at : {1, 2, t.longest - 1})
+            for (int silentReads : {1, kWaitedReads - 1, kWaitedReads, kWaitedReads + 1, 2 * kWaitedReads})
                 for (bool afterSend : {false, true}) {
-                    // The head comes before read tick 1; read ticks 3, 5, ... bring nothing.
-                    const int restAfter = 2 * silentReads + 1 + (afterSend ? 1 : 0); // Serve calls
                     SCOPED_TRACE(QStringLiteral("%1, cut after byte %2, the rest after %3 read ticks%4")
                                      .arg(t.type)
                                      .arg(at)
                                      .arg(silentReads)
                                      .arg(afterSend ? " and a send tick" : "")
                                      .toStdString());
-                    PtyPeer radioPeer;
-                    radioPeer.MapAsSerial(3);
-                    t.fake(radioPeer, radio);
-                    radioPeer.splitAt = at;
-                    radioPeer.restAfter = restAfter;
-                    use(t.type, t.frequencyQuery, t.modeQuery);
-                    ConnectedRadioEngine e;
-                    up.calls.clear();
-                    e.Test();
-                    const int ticks = (t.twoAnswers ? 2 : 1) * (restAfter + 3) + 1;
-                    for (int tick = 1; tick <= ticks; ++tick) {
-                        radioPeer.Serve(tick % 2 == 1 ? 2 : 0); // a read tick sent nothing to wait for
-                        Fakes().clock.Advance(250);
-                    }
-                    for (const QString& c : up.calls)
-                        EXPECT_TRUE(c == band || c == "ModeSelection CW" || c == "ModeSelection ") << c.toStdString();
+                    const QStringList calls = RunPaused(t, {at, silentReads, afterSend, false}, radio, up);
+                    for (const QString& c : calls) EXPECT_TRUE(c == band || NothingReadYet(c) || c == "ModeSelection CW") << c.toStdString();
+                    if (silentReads >= kWaitedReads) continue; // a radio that always pauses so long is not read
                     EXPECT_EQ(lastUp("Band"), band);
                     EXPECT_EQ(lastUp("Mode"), "ModeSelection CW");
                 }
+}
+
+// The same pauses at and past the wait on the first reply only: what the radio sent after it goes up
+// within a few polls, and nothing else.
+TEST_F(RadioEngineTest, ARadioThatPausedPastTheWaitIsFollowedAgainOnceItAnswersWhole) {
+    radio->hz = 51455680;
+    const QString band = QStringLiteral("BandFreqConversion %1").arg(51.45568f);
+    for (const PositionType& t : PositionTypes())
+        for (int at : {1, 2, t.longest - 1})
+            for (int silentReads : {kWaitedReads, kWaitedReads + 1, 2 * kWaitedReads})
+                for (bool afterSend : {false, true}) {
+                    SCOPED_TRACE(QStringLiteral("%1, cut after byte %2, the rest after %3 read ticks%4")
+                                     .arg(t.type)
+                                     .arg(at)
+                                     .arg(silentReads)
+                                     .arg(afterSend ? " and a send tick" : "")
+                                     .toStdString());
+                    const QStringList calls = RunPaused(t, {at, silentReads, afterSend, true}, radio, up);
+                    for (const QString& c : calls) EXPECT_TRUE(c == band || NothingReadYet(c) || c == "ModeSelection CW") << c.toStdString();
+                    EXPECT_EQ(lastUp("Band"), band);
+                    EXPECT_EQ(lastUp("Mode"), "ModeSelection CW");
+                }
+}
+
+// A backlog: the radio leaves polls unanswered (their queries went out), then answers them all at once,
+// one read tick bringing the whole records and the head of one more, whose rest comes with the next
+// answer's head (cut after as many bytes). The record still arriving holds the next query back, and no
+// byte of the backlog is read with a later answer (an 817 on 1.8 MHz was read as 0.002 MHz).
+TEST_F(RadioEngineTest, ABacklogAnsweredAtOnceIsNeverReadWithALaterAnswer) {
+    radio->hz = 1800000;
+    const QString band = QStringLiteral("BandFreqConversion %1").arg(1.8f);
+    for (const PositionType& t : PositionTypes())
+        for (int unanswered : {1, 4, 6})
+            for (int at : {1, 2, t.longest - 1}) {
+                SCOPED_TRACE(QStringLiteral("%1, %2 polls unanswered, the last record cut after byte %3")
+                                 .arg(t.type)
+                                 .arg(unanswered)
+                                 .arg(at)
+                                 .toStdString());
+                PtyPeer radioPeer;
+                radioPeer.MapAsSerial(3);
+                RigSettings.RigPort = 3;
+                t.fake(radioPeer, radio);
+                use(t.type, t.frequencyQuery, t.modeQuery);
+                ConnectedRadioEngine e;
+                // Each query's answer, as the radio gives it.
+                QMap<QByteArray, QByteArray> answers;
+                QByteArray query;
+                QObject::connect(&e, &RadioEngine::ReplyRead, [&](const RigDecoded&, const QByteArray& reply) {
+                    answers[query] = reply;
+                });
+                e.Test();
+                for (int i = 0; i < 2; ++i) {
+                    query = radioPeer.Serve(20).right(static_cast<qsizetype>((std::strlen(t.frequencyQuery) + 1) / 3));
+                    Fakes().clock.Advance(250); // read
+                    Fakes().clock.Advance(250); // send
+                }
+                ASSERT_EQ(answers.size(), t.twoAnswers ? 2 : 1);
+                // The queries go out and are not answered; then the answers come at once.
+                radioPeer.silent = true;
+                QByteArray asked;
+                for (int i = 0; i < unanswered; ++i) {
+                    asked += radioPeer.Serve(20);
+                    Fakes().clock.Advance(250);
+                    Fakes().clock.Advance(250);
+                }
+                asked += radioPeer.Serve(20);
+                QByteArray backlog;
+                const qsizetype queryLength = query.size();
+                for (qsizetype i = 0; i + queryLength <= asked.size(); i += queryLength)
+                    backlog += answers.value(asked.mid(i, queryLength));
+                ASSERT_GT(backlog.size(), at);
+                const QByteArray last = answers.value(asked.right(queryLength));
+                radioPeer.Send(backlog.left(backlog.size() - last.size() + at));
+                up.calls.clear();
+                Fakes().clock.Advance(250); // read: the whole records and the head of the last
+                Fakes().clock.Advance(250); // send
+                radioPeer.Send(last.mid(at));
+                radioPeer.silent = false;
+                radioPeer.splitAt = at;
+                radioPeer.restAfter = 2;
+                // (The front panel's answers to its two queries differ in length: a backlog of both does
+                // not line up as either, and is dropped and the reading realigned.)
+                if (!t.twoAnswers) {
+                    EXPECT_EQ(radioPeer.Serve(10), QByteArray()) << "the query went out while a record was arriving";
+                }
+                for (int tick = 0; tick < 24; ++tick) {
+                    radioPeer.Serve(2);
+                    Fakes().clock.Advance(250);
+                }
+                for (const QString& c : up.Of("Band") + up.Of("Mode"))
+                    EXPECT_TRUE(c == band || c == "ModeSelection CW") << c.toStdString();
+                EXPECT_EQ(lastUp("Band"), band);
+                EXPECT_EQ(lastUp("Mode"), "ModeSelection CW");
             }
-        }
-    }
 }
 
 // A frequency change while a record pauses part-way: its rest, coming during the change or after it,
@@ -495,11 +616,16 @@ TEST_F(RadioEngineTest, ARecordCutOffByAFrequencyChangeIsNotJoinedToTheNextAnswe
 }
 
 // A part whose rest never comes holds the query back as long as an answer is waited for (3 s: six read
-// ticks at this rate), which is no silence of the radio's; then it is dropped with what the port
-// holds, and the query goes out.
-TEST_F(RadioEngineTest, PartOfARecordThatStopsComingIsDroppedOnceAnAnswerWouldBeGivenUp) {
+// ticks at this rate), which is no silence of the radio's; then it is dropped, and where the next record
+// starts is no longer known: a query goes out only on a line quiet since the last read, a radio that
+// has stopped is said once, and the values go up again only once two answers in a row agree.
+TEST_F(RadioEngineTest, PartOfARecordThatStopsComingIsDroppedAndTheReadingRealigned) {
     YaesuRadio(peer, radio, YaesuModel::Status817);
     use("Yaesu", "00 00 00 00 03");
+    auto tick = [this] {
+        peer.Serve(2);
+        Fakes().clock.Advance(250);
+    };
     peer.silent = true;
     engine.Test();
     peer.Serve(20);
@@ -511,12 +637,25 @@ TEST_F(RadioEngineTest, PartOfARecordThatStopsComingIsDroppedOnceAnAnswerWouldBe
     }
     EXPECT_EQ(peer.Serve(10), QByteArray());
     EXPECT_TRUE(up.Of("Dialog").isEmpty());
-    peer.Send(bytes({0x40}));   // a stray byte, dropped with the part
-    Fakes().clock.Advance(250); // send: the part is dropped, and the query goes out
+    peer.Send(bytes({0x40}));   // a stray byte: the line is not quiet
+    Fakes().clock.Advance(250); // send: the part is dropped, and no query goes out
+    EXPECT_EQ(peer.Serve(10), QByteArray());
+    Fakes().clock.Advance(250); // read
+    // The radio has stopped: the queries on the quiet line go unanswered.
+    for (int i = 0; i < 16; ++i) tick();
+    EXPECT_GE(peer.received.count(bytes({0, 0, 0, 0, 3})), 2);
+    EXPECT_EQ(up.Of("Dialog"), QStringList({"Dialog The radio on COM2 does not answer: band and mode follow it again "
+                                            "once it does."}));
+    EXPECT_EQ(view.calls.filter("no response").size(), 1);
+    EXPECT_TRUE(up.Of("Band").isEmpty());
+    // It answers whole again: followed once a second answer agrees with the first.
     peer.silent = false;
-    EXPECT_EQ(peer.Serve(20), bytes({0, 0, 0, 0, 3}));
-    Fakes().clock.Advance(250);
-    EXPECT_EQ(up.calls, QStringList({"BandFreqConversion 14.025", "ModeSelection CW"}));
+    const int answered = peer.answered;
+    for (int i = 0; i < 20 && up.Of("Band").isEmpty(); ++i) tick();
+    EXPECT_EQ(up.calls.filter("Band").size() + up.calls.filter("Mode").size(), 2);
+    EXPECT_EQ(up.Of("Band"), QStringList({"BandFreqConversion 14.025"}));
+    EXPECT_EQ(up.Of("Dialog").last(), "Dialog The radio on COM2 answers again: band and mode follow it.");
+    EXPECT_GE(peer.answered - answered, 2) << "a value went up from one answer";
 }
 
 TEST_F(RadioEngineTest, ThePowerLineLetterCountsInEitherCase) {
