@@ -339,8 +339,10 @@ void RadioEngine::readFixedReply() {
         return;
     }
     if (records.rest.isEmpty()) {
-        if (partStale_) qCDebug(lcRig) << "a reply begun before a frequency change thrown away:" << records.last.toHex(' ');
-        else RigReplyBuffer = records.last;
+        if (partStale_)
+            qCDebug(lcRig) << "a reply begun before a frequency change thrown away:" << records.last.toHex(' ');
+        else
+            RigReplyBuffer = records.last;
         forgetReply();
     } else if (records.whole > 0) {
         // Whole records before one still arriving (a backlog answered at once): that one holds the next

@@ -49,6 +49,31 @@ struct RecordingView {
     QStringList calls;
 };
 
+// A radio type with its queries, at 4800,N,8,2.
+void UseRadioType(const QString& type, const QString& frequencyQuery, const QString& modeQuery = {}) {
+    Station.RigType = type;
+    RigSettings.RigFrequencyQuery = frequencyQuery;
+    RigSettings.RigModeQuery = modeQuery;
+    RigSettings.RigBaud = "4800 ";
+    RigSettings.RigStopBits = "2";
+}
+
+using FakeRadio = std::function<void(PtyPeer&, std::shared_ptr<RadioState>)>;
+
+// A fake radio of a type on COM3, and an engine connected as the radio window connects its own, with
+// the type and its queries chosen.
+struct RadioOnCom3 {
+    RadioOnCom3(const char* type, const char* frequencyQuery, const char* modeQuery, const FakeRadio& fake,
+                std::shared_ptr<RadioState> state) {
+        peer.MapAsSerial(3);
+        RigSettings.RigPort = 3;
+        fake(peer, std::move(state));
+        UseRadioType(type, frequencyQuery, modeQuery);
+    }
+    PtyPeer peer;
+    ConnectedRadioEngine engine;
+};
+
 class RadioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,13 +83,8 @@ protected:
         RigSettings.RigPollRate = "M";
         view.watch(engine);
     }
-    // A radio type with its queries, at 4800,N,8,2.
-    void use(const QString& type, const QString& frequencyQuery, const QString& modeQuery = {}) {
-        Station.RigType = type;
-        RigSettings.RigFrequencyQuery = frequencyQuery;
-        RigSettings.RigModeQuery = modeQuery;
-        RigSettings.RigBaud = "4800 ";
-        RigSettings.RigStopBits = "2";
+    static void use(const QString& type, const QString& frequencyQuery, const QString& modeQuery = {}) {
+        UseRadioType(type, frequencyQuery, modeQuery);
     }
     // The radio answers what the send tick wrote; then the read tick and the next send tick.
     void cycle() {
@@ -130,7 +150,7 @@ TEST_F(RadioEngineTest, EachRadioTypeSendsItsBytesAndDecodesItsReplies) {
         const char* type;
         const char* frequencyQuery;
         const char* modeQuery;
-        std::function<void(PtyPeer&, std::shared_ptr<RadioState>)> fake;
+        FakeRadio fake;
         QByteArray opening; // sent when the port opens
         QByteArray polled;  // two poll cycles
     };
@@ -163,14 +183,10 @@ TEST_F(RadioEngineTest, EachRadioTypeSendsItsBytesAndDecodesItsReplies) {
     };
     for (const Family& f : families) {
         SCOPED_TRACE(f.type);
-        PtyPeer radioPeer;
-        radioPeer.MapAsSerial(3);
-        RigSettings.RigPort = 3;
-        f.fake(radioPeer, radio);
-        use(f.type, f.frequencyQuery, f.modeQuery);
-        ConnectedRadioEngine e;
+        RadioOnCom3 on(f.type, f.frequencyQuery, f.modeQuery, f.fake, radio);
+        PtyPeer& radioPeer = on.peer;
         up.calls.clear();
-        e.Test();
+        on.engine.Test();
         for (int i = 0; i < 2; ++i) {
             radioPeer.Serve(20);
             Fakes().clock.Advance(250);
@@ -373,7 +389,7 @@ struct PositionType {
     const char* type;
     const char* frequencyQuery;
     const char* modeQuery;
-    std::function<void(PtyPeer&, std::shared_ptr<RadioState>)> fake;
+    FakeRadio fake;
     int longest;     // reply
     bool twoAnswers; // frequency and mode asked in turn
 };
@@ -395,18 +411,14 @@ const std::vector<PositionType>& PositionTypes() {
 // Every radio type whose replies are read by byte position, each reply cut after every byte: only
 // whole replies are read, so nothing but what the radio said reaches the logging window.
 TEST_F(RadioEngineTest, ARecordReadByPositionIsTakenOnlyWholeWhereverItIsCut) {
-    RigSettings.RigPort = 3;
     for (const PositionType& t : PositionTypes()) {
         for (int at = 1; at < t.longest; ++at) {
             SCOPED_TRACE(QStringLiteral("%1, cut after byte %2").arg(t.type).arg(at).toStdString());
-            PtyPeer radioPeer;
-            radioPeer.MapAsSerial(3);
-            t.fake(radioPeer, radio);
+            RadioOnCom3 on(t.type, t.frequencyQuery, t.modeQuery, t.fake, radio);
+            PtyPeer& radioPeer = on.peer;
             radioPeer.splitAt = at;
-            use(t.type, t.frequencyQuery, t.modeQuery);
-            ConnectedRadioEngine e;
             up.calls.clear();
-            e.Test();
+            on.engine.Test();
             // Send, read a part, hold the next query back, read the rest (the front panel twice: its
             // frequency, then its mode).
             for (int tick = 0; tick < (t.twoAnswers ? 7 : 3); ++tick) {
@@ -432,23 +444,27 @@ struct Pause {
     bool once;
 };
 
+std::string Describe(const PositionType& t, const Pause& p) {
+    return QStringLiteral("%1, cut after byte %2, the rest after %3 read ticks%4")
+        .arg(t.type)
+        .arg(p.at)
+        .arg(p.silentReads)
+        .arg(p.afterSend ? " and a send tick" : "")
+        .toStdString();
+}
+
 // Runs a fake radio of the type with the pause from Test on, one Serve a tick, and gives the band and
 // mode that went up (a radio that pauses so long on every reply is also said not to answer).
-QStringList RunPaused(const PositionType& t, const Pause& p, std::shared_ptr<RadioState> radio, RecordingLoggingWindow& up) {
+QStringList RunPaused(const PositionType& t, const Pause& p, std::shared_ptr<RadioState> radio,
+                      RecordingLoggingWindow& up) {
     // The head comes before read tick 1; read ticks 3, 5, ... bring nothing.
     const int restAfter = 2 * p.silentReads + 1 + (p.afterSend ? 1 : 0); // Serve calls
-    PtyPeer radioPeer;
-    radioPeer.MapAsSerial(3);
-    t.fake(radioPeer, radio);
+    RadioOnCom3 on(t.type, t.frequencyQuery, t.modeQuery, t.fake, std::move(radio));
+    PtyPeer& radioPeer = on.peer;
     radioPeer.splitAt = p.at;
     radioPeer.restAfter = restAfter;
-    RigSettings.RigPort = 3;
-    Station.RigType = t.type;
-    RigSettings.RigFrequencyQuery = t.frequencyQuery;
-    RigSettings.RigModeQuery = t.modeQuery;
-    ConnectedRadioEngine e;
     up.calls.clear();
-    e.Test();
+    on.engine.Test();
     const int ticks = (t.twoAnswers ? 2 : 1) * (restAfter + 1) + 12; // six polls after the last rest
     for (int tick = 1; tick <= ticks; ++tick) {
         radioPeer.Serve(tick % 2 == 1 ? 2 : 0); // a read tick sent nothing to wait for
@@ -465,52 +481,43 @@ constexpr int kWaitedReads = 6;
 // the first it is read from may be either.
 bool NothingReadYet(const QString& call) { return call == "BandFreqConversion 0" || call == "ModeSelection "; }
 
-// A record that pauses part-way, cut after its first, second and last but one byte, its rest coming
-// after a pause under the wait, at it, just past it or well past it, before or after the next send
-// tick, on every reply: nothing but what the radio sent goes up (an 817 on 31.54822 MHz answering
-// 03 15 | 48 22 02 was read as 482.202026 MHz once its rest came in with the next answer's 03 15), and
-// a pause the wait covers is followed.
-TEST_F(RadioEngineTest, ARecordThatPausesPartWayIsNeverJoinedToTheNextAnswer) {
-    radio->hz = 31548220;
-    const QString band = QStringLiteral("BandFreqConversion %1").arg(31.54822f);
+// Every type read by byte position with the radio on `hz`, each reply cut after its first, second and
+// last but one byte, the rest after each of the pauses, before and after the next send tick: nothing but
+// what the radio sent goes up, and the radio is followed where `followed` says so of the pause.
+void ExpectOnlyWhatTheRadioSent(qint64 hz, std::initializer_list<int> pauses, bool once,
+                                const std::function<bool(int silentReads)>& followed) {
+    auto radio = std::make_shared<RadioState>();
+    radio->hz = hz;
+    const QString band = QStringLiteral("BandFreqConversion %1").arg(static_cast<float>(hz / 1e6));
+    RecordingLoggingWindow up;
     for (const PositionType& t : PositionTypes())
         for (int at : {1, 2, t.longest - 1})
-            for (int silentReads : {1, kWaitedReads - 1, kWaitedReads, kWaitedReads + 1, 2 * kWaitedReads})
+            for (int silentReads : pauses)
                 for (bool afterSend : {false, true}) {
-                    SCOPED_TRACE(QStringLiteral("%1, cut after byte %2, the rest after %3 read ticks%4")
-                                     .arg(t.type)
-                                     .arg(at)
-                                     .arg(silentReads)
-                                     .arg(afterSend ? " and a send tick" : "")
-                                     .toStdString());
-                    const QStringList calls = RunPaused(t, {at, silentReads, afterSend, false}, radio, up);
-                    for (const QString& c : calls) EXPECT_TRUE(c == band || NothingReadYet(c) || c == "ModeSelection CW") << c.toStdString();
-                    if (silentReads >= kWaitedReads) continue; // a radio that always pauses so long is not read
-                    EXPECT_EQ(lastUp("Band"), band);
-                    EXPECT_EQ(lastUp("Mode"), "ModeSelection CW");
+                    const Pause pause{at, silentReads, afterSend, once};
+                    SCOPED_TRACE(Describe(t, pause));
+                    const QStringList calls = RunPaused(t, pause, radio, up);
+                    for (const QString& c : calls)
+                        EXPECT_TRUE(c == band || NothingReadYet(c) || c == "ModeSelection CW") << c.toStdString();
+                    if (!followed(silentReads)) continue;
+                    EXPECT_EQ(up.Of("Band").value(up.Of("Band").size() - 1), band);
+                    EXPECT_EQ(up.Of("Mode").value(up.Of("Mode").size() - 1), "ModeSelection CW");
                 }
 }
 
-// The same pauses at and past the wait on the first reply only: what the radio sent after it goes up
-// within a few polls, and nothing else.
+// On every reply, pauses under the wait, at it, just past it and well past it: an 817 on 31.54822 MHz
+// answering 03 15 | 48 22 02 was read as 482.202026 MHz once its rest came in with the next answer's
+// 03 15. A pause the wait covers is followed; a radio that always pauses longer is not read at all.
+TEST_F(RadioEngineTest, ARecordThatPausesPartWayIsNeverJoinedToTheNextAnswer) {
+    ExpectOnlyWhatTheRadioSent(31548220, {1, kWaitedReads - 1, kWaitedReads, kWaitedReads + 1, 2 * kWaitedReads},
+                               false, [](int silentReads) { return silentReads < kWaitedReads; });
+}
+
+// The pauses at and past the wait on the first reply only: the radio answering whole after it is
+// followed within a few polls.
 TEST_F(RadioEngineTest, ARadioThatPausedPastTheWaitIsFollowedAgainOnceItAnswersWhole) {
-    radio->hz = 51455680;
-    const QString band = QStringLiteral("BandFreqConversion %1").arg(51.45568f);
-    for (const PositionType& t : PositionTypes())
-        for (int at : {1, 2, t.longest - 1})
-            for (int silentReads : {kWaitedReads, kWaitedReads + 1, 2 * kWaitedReads})
-                for (bool afterSend : {false, true}) {
-                    SCOPED_TRACE(QStringLiteral("%1, cut after byte %2, the rest after %3 read ticks%4")
-                                     .arg(t.type)
-                                     .arg(at)
-                                     .arg(silentReads)
-                                     .arg(afterSend ? " and a send tick" : "")
-                                     .toStdString());
-                    const QStringList calls = RunPaused(t, {at, silentReads, afterSend, true}, radio, up);
-                    for (const QString& c : calls) EXPECT_TRUE(c == band || NothingReadYet(c) || c == "ModeSelection CW") << c.toStdString();
-                    EXPECT_EQ(lastUp("Band"), band);
-                    EXPECT_EQ(lastUp("Mode"), "ModeSelection CW");
-                }
+    ExpectOnlyWhatTheRadioSent(51455680, {kWaitedReads, kWaitedReads + 1, 2 * kWaitedReads}, true,
+                               [](int) { return true; });
 }
 
 // A backlog: the radio leaves polls unanswered (their queries went out), then answers them all at once,
@@ -528,12 +535,9 @@ TEST_F(RadioEngineTest, ABacklogAnsweredAtOnceIsNeverReadWithALaterAnswer) {
                                  .arg(unanswered)
                                  .arg(at)
                                  .toStdString());
-                PtyPeer radioPeer;
-                radioPeer.MapAsSerial(3);
-                RigSettings.RigPort = 3;
-                t.fake(radioPeer, radio);
-                use(t.type, t.frequencyQuery, t.modeQuery);
-                ConnectedRadioEngine e;
+                RadioOnCom3 on(t.type, t.frequencyQuery, t.modeQuery, t.fake, radio);
+                PtyPeer& radioPeer = on.peer;
+                RadioEngine& e = on.engine;
                 // Each query's answer, as the radio gives it.
                 QMap<QByteArray, QByteArray> answers;
                 QByteArray query;
@@ -589,17 +593,15 @@ TEST_F(RadioEngineTest, ABacklogAnsweredAtOnceIsNeverReadWithALaterAnswer) {
 // A frequency change while a record pauses part-way: its rest, coming during the change or after it,
 // is not read with the head of the first answer after it, nor is the old record read once whole.
 TEST_F(RadioEngineTest, ARecordCutOffByAFrequencyChangeIsNotJoinedToTheNextAnswer) {
-    RigSettings.RigPort = 3;
     for (int restAfter : {2, 3, 4, 5, 6, 8}) {
         SCOPED_TRACE(restAfter);
         radio->hz = 31548220;
-        PtyPeer radioPeer;
-        radioPeer.MapAsSerial(3);
-        YaesuRadio(radioPeer, radio, YaesuModel::Status817);
+        RadioOnCom3 on("Yaesu", "00 00 00 00 03", "",
+                       [](PtyPeer& p, std::shared_ptr<RadioState> s) { YaesuRadio(p, s, YaesuModel::Status817); }, radio);
+        PtyPeer& radioPeer = on.peer;
+        RadioEngine& e = on.engine;
         radioPeer.splitAt = 2;
         radioPeer.restAfter = restAfter;
-        use("Yaesu", "00 00 00 00 03");
-        ConnectedRadioEngine e;
         up.calls.clear();
         e.Test();
         radioPeer.Serve(2);
