@@ -251,9 +251,7 @@ bool RadioEngine::readyToAsk() {
     if (!realigning_) {
         if (partReply_.isEmpty()) return true;
         if (partWaited_ < quietReadsLimit()) return false;
-        qCDebug(lcRig) << "an incomplete reply dropped:" << partReply_.toHex(' ');
-        forgetReply();
-        setRealigning(true);
+        dropReply("an incomplete reply");
     }
     if (realignAsked_) {
         queryOut_ = true; // still owed its answer
@@ -282,8 +280,7 @@ void RadioEngine::setReplyAside(const QByteArray& arrived) {
     }
     const FixedRecords records = SplitFixedRecords(partReply_, type_->fixedReply(RigQueryToggle == 0), lastQuery_);
     if (!records.framed) {
-        forgetReply();
-        setRealigning(true);
+        dropReply("a reply that does not line up");
         return;
     }
     if (records.rest.isEmpty()) {
@@ -299,6 +296,13 @@ void RadioEngine::forgetReply() {
     partReply_.clear();
     partWaited_ = 0;
     partStale_ = false;
+}
+
+// A part dropped while its rest may still come: where the next record starts is no longer known.
+void RadioEngine::dropReply(const char* what) {
+    qCDebug(lcRig) << what << "dropped:" << partReply_.toHex(' ');
+    forgetReply();
+    setRealigning(true);
 }
 
 // Realigning from the start (or no longer): no answer awaited, none seen.
@@ -333,9 +337,7 @@ void RadioEngine::readFixedReply() {
     if (partReply_.isEmpty()) return;
     const FixedRecords records = SplitFixedRecords(partReply_, fixed, lastQuery_);
     if (!records.framed) {
-        qCDebug(lcRig) << "a reply that does not line up dropped:" << partReply_.toHex(' ');
-        forgetReply();
-        setRealigning(true);
+        dropReply("a reply that does not line up");
         return;
     }
     if (records.rest.isEmpty()) {

@@ -151,6 +151,7 @@ private:
     int quietReadsLimit() const;
     void heard(bool answered);
     void forgetReply();
+    void dropReply(const char* what);
     void resetReading();
     void releasePower();
     void makePort();
